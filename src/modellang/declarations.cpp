@@ -1,0 +1,18 @@
+#include "modellang/declarations.h"
+
+#include "modellang/statement.h"
+
+namespace KESTO {
+
+function_t::function_t() = default;
+function_t::~function_t() = default;  // the body first, then the rest
+
+bool declarations_t::addFunction(type_t type, const std::string& name, function_t*& out) {
+    const bool duplicate = frame.indexOf(name) != -1;
+    function_t& f = functions.emplace_back();
+    out = &f;
+    f.uid = frame.addSymbol(name, std::move(type), &f);
+    return !duplicate;
+}
+
+}  // namespace KESTO
