@@ -86,7 +86,6 @@ public:
     void instantiationEnd(const char* name, int32_t parameters, const char* templateName,
                           int32_t arguments) override;
     void process(const char* name) override;
-    void done() override {}
     void beforeUpdate() override;
     void afterUpdate() override;
     void incProcPriority() override;
