@@ -44,7 +44,7 @@ urgent broadcast chan go;
 process P(const id_t pid, int &shared) {
   clock x;
   state idle, req {x <= 2}, wait, cs;
-  commit cs;
+  commit cs, cs;
   urgent wait;
   init idle;
   trans idle -> req { guard id == 0; sync go?; assign x = 0; },
@@ -60,6 +60,7 @@ P1 = P(1, id);
 A1(const int k) = A(k + 1);
 A2 = A(M);
 Ps(const id_t i) = P(i, id);
+Ps2 = Ps(2);
 chan priority go < c[0], default;
 chan priority c[1];
 system Gate < P1, Ps;
@@ -95,6 +96,7 @@ instance P1 of P arguments 2 unbound 0 pid=1 shared=id restricted {}
 instance A1 of A arguments 1 unbound 1 n=k + 1 restricted {k}
 instance A2 of A arguments 1 unbound 0 n=M restricted {M,N}
 instance Ps of P arguments 2 unbound 1 pid=i shared=id restricted {}
+instance Ps2 of P arguments 1 unbound 0 i=2 pid=i shared=id restricted {}
 process Gate
 process P1
 process Ps set
