@@ -282,8 +282,9 @@ TEST(SystemBuilderTest, Errors) {
     for (const Case& c : cases) EXPECT_EQ(problems(c.text, c.part), c.problems) << c.text;
 }
 
-// A syntax error among a function's local declarations ends the function
-// without its end; the next function keeps its own body.
+// A syntax error among a function's local declarations leaves the function
+// open; the next function keeps its own body. A parse that gives up
+// inside nested blocks leaves them for the builder to delete.
 TEST(SystemBuilderTest, FunctionLeftOpenBySyntaxError) {
     EXPECT_EQ(read("void f() { int x = 1 int y = 2; int g() { return 1; }\n"
                    "void h() { { int a; while (a) { a--; ",
