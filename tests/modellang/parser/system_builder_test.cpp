@@ -17,7 +17,9 @@ void readInto(TimedAutomataSystem& document, const char* text, bool newSyntax, p
     SystemBuilder builder(&document);
     parseModelPart(text, &builder, newSyntax, part, "");
     // A correct text leaves nothing behind.
-    if (!document.hasErrors()) EXPECT_TRUE(builder.getExpressions().empty()) << text;
+    if (!document.hasErrors()) {
+        EXPECT_TRUE(builder.getExpressions().empty()) << text;
+    }
 }
 
 // The document dump, then the errors and warnings.
