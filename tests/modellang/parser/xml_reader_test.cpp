@@ -150,6 +150,7 @@ TEST(XmlReaderTest, LocationNames) {
         const char* name;      // as given to procState
         const char* error;     // the one error reported, if any
     };
+    // White space only, also from CDATA, is no text: the name is missing.
     const Case cases[] = {
         {"<location id='a'/>", "_a", ""},
         {"<location id='a'><name/></location>", "_a", ""},
