@@ -91,10 +91,12 @@ type_t upperBoundType(const expression_t& a, const expression_t& b) {
     return type_t();
 }
 
-type_t equalityType(const expression_t& a, const expression_t& b, int32_t clockKind) {
+// == and !=; only an equation can give a cost variable its rate.
+type_t equalityType(const expression_t& a, const expression_t& b, int32_t clockKind,
+                    bool rateEquation) {
     if (typesEquivalent(a.getType(), b.getType())) return primitive(BOOL);
     if (clockComparison(a, b)) return primitive(clockKind);
-    if (clockKind == GUARD && ((isRate(a) && hasIntType(b)) || (hasIntType(a) && isRate(b)))) {
+    if (rateEquation && ((isRate(a) && hasIntType(b)) || (hasIntType(a) && isRate(b)))) {
         return primitive(INVARIANT_WR);
     }
     return type_t();
@@ -154,9 +156,9 @@ type_t TypeChecker::typeOfNode(const expression_t& expr, bool& reported) {
         case GT:
             return upperBoundType(expr[1], a);
         case EQ:
-            return equalityType(a, expr[1], GUARD);
+            return equalityType(a, expr[1], GUARD, true);
         case NEQ:
-            return equalityType(a, expr[1], CONSTRAINT);
+            return equalityType(a, expr[1], CONSTRAINT, false);
         case NOT:
             if (hasIntegralType(a)) return primitive(BOOL);
             return hasConstraintType(a) ? primitive(CONSTRAINT) : type_t();
