@@ -132,7 +132,9 @@ type_t processMember(const instance_t& process, const symbol_t& symbol, type_t m
 
 void ExpressionBuilder::exprCallEnd(int32_t count) {
     const size_t n = static_cast<size_t>(count);
-    if (n + 1 > exprStack.size()) throw std::logic_error("Expression stack underflow");
+    if (count < 0 || n + 1 > exprStack.size()) {
+        throw std::logic_error("Expression stack underflow");
+    }
     std::vector<expression_t> parts(exprStack.end() - static_cast<std::ptrdiff_t>(n + 1),
                                     exprStack.end());
     exprStack.pop(n + 1);
@@ -172,24 +174,26 @@ void ExpressionBuilder::exprArray() {
     exprStack.push_back(expression_t::makeBinary(ARRAY, array, index, position, element));
 }
 
+void ExpressionBuilder::increment(kind_t kind, bool typed) {
+    expression_t e = popExpression();
+    exprStack.push_back(expression_t::makeUnary(kind, e, position, typed ? e.getType() : type_t()));
+}
+
+// Only the prefix forms take their operand's type.
 void ExpressionBuilder::exprPostIncrement() {
-    exprStack.push_back(
-        expression_t::makeUnary(POSTINCREMENT, popExpression(), position, type_t()));
+    increment(POSTINCREMENT, false);
 }
 
 void ExpressionBuilder::exprPreIncrement() {
-    expression_t e = popExpression();
-    exprStack.push_back(expression_t::makeUnary(PREINCREMENT, e, position, e.getType()));
+    increment(PREINCREMENT, true);
 }
 
 void ExpressionBuilder::exprPostDecrement() {
-    exprStack.push_back(
-        expression_t::makeUnary(POSTDECREMENT, popExpression(), position, type_t()));
+    increment(POSTDECREMENT, false);
 }
 
 void ExpressionBuilder::exprPreDecrement() {
-    expression_t e = popExpression();
-    exprStack.push_back(expression_t::makeUnary(PREDECREMENT, e, position, e.getType()));
+    increment(PREDECREMENT, true);
 }
 
 void ExpressionBuilder::exprAssignment(kind_t kind) {

@@ -114,6 +114,8 @@ protected:
     int32_t scalarCount = 0;                // scalar-set types made so far
 
 private:
+    // An increment or decrement, typed like its operand when `typed`.
+    void increment(kind_t kind, bool typed);
     void quantifierBegin(const char* name);
     void quantifierEnd(kind_t kind);
 };

@@ -86,7 +86,6 @@ public:
     void instantiationEnd(const char* name, int32_t parameters, const char* templateName,
                           int32_t arguments) override;
     void process(const char* name) override;
-    void done() override {}
     void beforeUpdate() override;
     void afterUpdate() override;
     void incProcPriority() override;
@@ -108,9 +107,11 @@ private:
     void closeScopes(size_t depth);
     bool resolveLocation(const std::string& name, symbol_t& out);
     void markLocation(const char* name, kind_t mark, kind_t other);
-    // Ends the open function without checks, deleting its unclosed blocks.
-    void abandonFunction();
+    // Ends the open function, if any, without checks: deletes the blocks left
+    // open in it, leaves the body with the function and closes its scopes.
+    void closeFunction();
     void deleteNestedBlocks();
+    // Closes the open edge, if any, with every scope opened since.
     void closeEdge();
     BlockStatement& innermostBlock();
     // The last statement of the innermost block, handed over; null when empty.

@@ -8,9 +8,9 @@
 namespace KESTO {
 
 void SystemBuilder::declFuncBegin(const char* name) {
-    // A syntax error in the local declarations leaves a function without its
-    // end; it must not take this one's body for a nested block.
-    abandonFunction();
+    // A syntax error among a function's local declarations leaves it without
+    // its end: close it, so that it cannot take this body for a nested block.
+    closeFunction();
     type_t returnType = popType();
     std::vector<type_t> types;
     std::vector<std::string> names;
@@ -39,7 +39,7 @@ void SystemBuilder::declFuncEnd() {
     if (!returnType.is(VOID_TYPE) && !currentFunction->body->returns()) {
         error("$Return_statement_expected");
     }
-    abandonFunction();
+    closeFunction();
 }
 
 void SystemBuilder::deleteNestedBlocks() {
@@ -49,7 +49,7 @@ void SystemBuilder::deleteNestedBlocks() {
     }
 }
 
-void SystemBuilder::abandonFunction() {
+void SystemBuilder::closeFunction() {
     if (currentFunction == nullptr) return;
     deleteNestedBlocks();
     blocks.resize(bodyIndex);  // the body stays with its function

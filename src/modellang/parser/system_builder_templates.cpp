@@ -1,9 +1,6 @@
 // SystemBuilder: the class, templates, locations and edges.
-#include <stdexcept>
-
 #include "modellang/parser/dependencies.h"
 #include "modellang/parser/system_builder.h"
-#include "modellang/statement.h"
 #include "modellang/system.h"
 
 namespace KESTO {
@@ -12,7 +9,7 @@ SystemBuilder::SystemBuilder(TimedAutomataSystem* system)
     : ExpressionBuilder(system), params(frame_t::makeFrame()) {}
 
 SystemBuilder::~SystemBuilder() {
-    abandonFunction();  // a parse that gave up may have left blocks open
+    closeFunction();  // a parse that gave up may have left blocks open
 }
 
 declarations_t* SystemBuilder::getCurrentDeclarations() {
@@ -21,11 +18,11 @@ declarations_t* SystemBuilder::getCurrentDeclarations() {
 }
 
 void SystemBuilder::closeScopes(size_t depth) {
-    while (frames.size() > depth && frames.size() > 1) popFrame();
+    while (frames.size() > depth) popFrame();
 }
 
 void SystemBuilder::procBegin(const char* name) {
-    abandonFunction();
+    closeFunction();
     closeEdge();
     if (frames.back().indexOf(name) != -1) {
         error(formatMessage("$Duplicate_definition_of %1%", name));
@@ -41,7 +38,7 @@ void SystemBuilder::procBegin(const char* name) {
 
 void SystemBuilder::procEnd() {
     if (openTemplates.empty()) return;
-    abandonFunction();
+    closeFunction();
     currentEdge = nullptr;
     closeScopes(openTemplates.back().depth);
     currentTemplate = openTemplates.back().outer;

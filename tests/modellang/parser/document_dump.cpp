@@ -87,13 +87,17 @@ private:
     }
 };
 
+std::string sorted(std::vector<std::string> list, const char* separator) {
+    std::sort(list.begin(), list.end());
+    std::string text;
+    for (const std::string& item : list) text += (text.empty() ? "" : separator) + item;
+    return text;
+}
+
 std::string names(const std::set<symbol_t>& symbols) {
     std::vector<std::string> list;
     for (const symbol_t& s : symbols) list.push_back(s.getName());
-    std::sort(list.begin(), list.end());
-    std::string text;
-    for (const std::string& name : list) text += (text.empty() ? "" : ",") + name;
-    return "{" + text + "}";
+    return "{" + sorted(list, ",") + "}";
 }
 
 void dumpTemplate(std::ostringstream& out, template_t& templ);
@@ -128,9 +132,11 @@ void dumpFrame(std::ostringstream& out, const frame_t& frame, const std::string&
             }
             out << "instance " << s.getName() << " of " << instance->templ->uid.getName()
                 << " arguments " << instance->arguments << " unbound " << instance->unbound;
+            std::vector<std::string> bindings;
             for (const auto& [parameter, argument] : instance->mapping) {
-                out << " " << parameter.getName() << "=" << argument;
+                bindings.push_back(parameter.getName() + "=" + argument.toString());
             }
+            out << " " << sorted(bindings, " ");
             out << " restricted " << names(instance->restricted) << "\n";
         } else if (type.getKind() == PROCESS || type.getKind() == PROCESSSET) {
             out << "process " << s.getName() << (type.getKind() == PROCESSSET ? " set" : "")

@@ -1,0 +1,22 @@
+#pragma once
+// Bit sets of clocks as the matrix operations pass them: clock k is bit k mod 32
+// of word k div 32, (n + 31) div 32 words for dimension n. Zones have at most
+// maxDimension clocks, which bounds the scratch sets kept on the stack.
+
+#include <cstdint>
+
+namespace dbm {
+
+inline constexpr uint32_t maxDimension = 32767;
+
+constexpr uint32_t clockSetWords(uint32_t n) {
+    return (n + 31) / 32;
+}
+
+inline constexpr uint32_t maxClockSetWords = clockSetWords(maxDimension);
+
+inline void markClock(uint32_t* bits, uint32_t clock) {
+    bits[clock >> 5] |= 1u << (clock & 31);
+}
+
+}  // namespace dbm
