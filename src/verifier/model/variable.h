@@ -1,0 +1,135 @@
+// Variables: the named cells of a compiled model, each at a fixed index of
+// its VariableTable (variable_table.h); byte code addresses cells only by
+// that index, and consecutive indices make an array or record.
+//
+// A variable is a counted trivial expression whose value is read from a
+// state. setValue answers false, and changes nothing, for a value outside
+// the variable's range; increment is setValue of the current value plus the
+// delta (wrapping at 32 bits). print writes the variable's layout line
+// without a line end; isConstant tells whether the value never depends on a
+// state (the optimiser then loads the value itself).
+//
+//   kind               value                          setValue           layout line
+//   Variable           Bug                            Bug                i:unknown
+//   ConstantVariable   its value                      Bug                i:const:value
+//   ClockVariable      its clock number               resets the clock   i:clock:clock:name
+//                                                     (>= 0 only)
+//   RegularVariable    the state's integer at slot    in the integer
+//   i:var:min:max:initial:slot:name
+//                                                     table's range
+//   MetaVariable       the state's meta at slot       in the meta i:meta:min:max:initial:slot:name
+//                                                     table's range
+//   LocationVariable   1 when the process is in the   Bug                i:location:flag:name
+//                      location, else 0                                  (flag urgent, committed or
+//                      empty)
+//   StaticVariable     its own value (0 at first),    in its own range   i:static:min:max:name
+//                      shared by every state
+//
+// Constant, clock and static variables never read the state and may be
+// evaluated with none. Names of clocks, integers and metas come from the
+// process-wide information tables, whose entries must exist for the slot or
+// clock number. Visitors never see variables: accept does nothing.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <utility>
+
+#include "verifier/model/expression.h"
+
+class Location;
+
+class Variable : public TrivialExpression {
+public:
+    Variable() = default;
+
+    // Assigned by the table when the variable is added.
+    int32_t index = 0;
+
+    void accept(ExpressionVisitor*) override {}
+    int32_t evaluate(PublicState* state) override;
+    virtual bool setValue(PublicState* state, int32_t value);
+    bool increment(PublicState* state, int32_t delta);
+    virtual std::string getName() const { return {}; }
+    virtual void print(std::ostream& out) const;
+    virtual bool isConstant() const { return false; }
+};
+
+class ConstantVariable final : public Variable {
+public:
+    explicit ConstantVariable(int32_t value) : value(value) {}
+
+    int32_t evaluate(PublicState*) override { return value; }
+    void print(std::ostream& out) const override;
+    bool isConstant() const override { return true; }
+
+    const int32_t value;
+};
+
+class ClockVariable final : public Variable {
+public:
+    explicit ClockVariable(int32_t clock) : clock(clock) {}
+
+    int32_t evaluate(PublicState*) override { return clock; }
+    bool setValue(PublicState* state, int32_t value) override;
+    std::string getName() const override;
+    void print(std::ostream& out) const override;
+    bool isConstant() const override { return true; }
+
+    const int32_t clock;
+};
+
+class RegularVariable final : public Variable {
+public:
+    explicit RegularVariable(int32_t slot) : slot(slot) {}
+
+    int32_t evaluate(PublicState* state) override;
+    bool setValue(PublicState* state, int32_t value) override;
+    std::string getName() const override;
+    void print(std::ostream& out) const override;
+
+    const int32_t slot;
+};
+
+class MetaVariable final : public Variable {
+public:
+    explicit MetaVariable(int32_t slot) : slot(slot) {}
+
+    int32_t evaluate(PublicState* state) override;
+    bool setValue(PublicState* state, int32_t value) override;
+    std::string getName() const override;
+    void print(std::ostream& out) const override;
+
+    const int32_t slot;
+};
+
+class LocationVariable final : public Variable {
+public:
+    LocationVariable(int32_t process, Location* location) : process(process), location(location) {}
+
+    int32_t evaluate(PublicState* state) override;
+    std::string getName() const override;
+    void print(std::ostream& out) const override;
+
+    const int32_t process;
+    Location* const location;
+};
+
+class StaticVariable final : public Variable {
+public:
+    StaticVariable(std::string name, int32_t minimum, int32_t maximum)
+        : name(std::move(name)), minimum(minimum), maximum(maximum) {}
+
+    int32_t evaluate(PublicState*) override { return value; }
+    bool setValue(PublicState* state, int32_t value) override;
+    std::string getName() const override { return name; }
+    void print(std::ostream& out) const override;
+
+    const std::string name;
+    const int32_t minimum;
+    const int32_t maximum;
+
+private:
+    int32_t value = 0;
+};
