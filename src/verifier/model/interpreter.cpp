@@ -1,0 +1,236 @@
+// Program::run: the byte-code interpreter, on the path of every guard,
+// invariant and update of a search. The registers live in locals, the stack
+// array was allocated while emitting, and a run allocates nothing. Every
+// write to the stack array is checked against its capacity first (one
+// compare, for deep recursion of user functions); pops and sp, fp and pc
+// are not checked, since emitted code keeps them balanced.
+#include <utility>
+
+#include "verifier/model/exceptions.h"
+#include "verifier/model/operators.h"
+#include "verifier/model/program.h"
+#include "verifier/model/public_state.h"
+#include "verifier/model/zone_satisfies.h"
+
+namespace {
+
+constexpr const char* outOfRange = "Assignment is out of range";
+constexpr const char* stackOverflow = "Stack overflow";
+
+dbm::raw_bound_t encodedBound(int32_t bound, int32_t strict) {
+    return wrappingAdd(wrappingMultiply(bound, 2), strict == 0 ? 1 : 0);
+}
+
+}  // namespace
+
+void Program::fail(const int32_t* instruction, const char* message) const {
+    const KESTO::position_t& position = positions[static_cast<size_t>(instruction - code.data())];
+    throw CannotEvaluateExpression(message, static_cast<int32_t>(position.start),
+                                   static_cast<int32_t>(position.end));
+}
+
+int32_t Program::run(PublicState* state, int32_t start) {
+    const int32_t* const words = code.data();
+    const base::Ref<Variable>* const vars = variables->cells();
+    int32_t* const values = stack.get();
+    const uint32_t capacity = stackCapacity;
+
+    int32_t accumulator = 0;
+    uint32_t sp = 0;
+    uint32_t fp = 0;
+    const int32_t* pc = words + start;
+    const int32_t* instruction = pc;
+
+    // Every write to stack[sp] asks for room first.
+    const auto room = [&] {
+        if (sp >= capacity) fail(instruction, stackOverflow);
+    };
+    // Stores the accumulator at stack[sp] without moving sp.
+    const auto spill = [&] {
+        room();
+        values[sp] = accumulator;
+    };
+    const auto push = [&](int32_t value) {
+        spill();
+        ++sp;
+        accumulator = value;
+    };
+    const auto pop = [&] { accumulator = values[--sp]; };
+    const auto binary = [&](Opcode opcode) {
+        accumulator = binaryValue(opcode, values[--sp], accumulator);
+    };
+    const auto check = [&](bool assigned) {
+        if (!assigned) fail(instruction, outOfRange);
+    };
+
+    for (;;) {
+        instruction = pc;
+        const auto opcode = static_cast<Opcode>(*pc++);
+        switch (opcode) {
+            case Opcode::Push:
+                push(*pc++);
+                break;
+            case Opcode::Load:
+                accumulator = vars[accumulator]->evaluate(state);
+                break;
+            case Opcode::LoadN: {
+                const int32_t n = *pc++;
+                const int32_t first = accumulator;
+                if (n > 0 && static_cast<uint64_t>(sp) + static_cast<uint32_t>(n) > capacity) {
+                    fail(instruction, stackOverflow);
+                }
+                for (int32_t i = 0; i < n; ++i) values[sp++] = vars[first + i]->evaluate(state);
+                pop();
+                break;
+            }
+            case Opcode::Lid: {
+                const int32_t value = vars[*pc++]->evaluate(state);
+                push(value);
+                break;
+            }
+            case Opcode::Plus:
+            case Opcode::Mult:
+            case Opcode::Band:
+            case Opcode::Bor:
+            case Opcode::Bxor:
+            case Opcode::And:
+            case Opcode::Lt:
+            case Opcode::Le:
+            case Opcode::Eq:
+            case Opcode::Min:
+            case Opcode::Max:
+                binary(opcode);
+                break;
+            case Opcode::Div:
+                if (accumulator == 0) fail(instruction, "Division by zero");
+                accumulator = wrappingDivide(values[--sp], accumulator);
+                break;
+            case Opcode::Mod:
+                if (accumulator == 0) fail(instruction, "Division by zero");
+                accumulator = wrappingRemainder(values[--sp], accumulator);
+                break;
+            case Opcode::Blsh:
+                if (accumulator < 0) fail(instruction, "Left shift count is negative");
+                accumulator = shiftLeft(values[--sp], accumulator);
+                break;
+            case Opcode::Brsh:
+                if (accumulator < 0) fail(instruction, "Right shift count is negative");
+                accumulator = shiftRight(values[--sp], accumulator);
+                break;
+            case Opcode::Store: {
+                const int32_t value = accumulator;
+                pop();
+                check(vars[accumulator]->setValue(state, value));
+                break;
+            }
+            case Opcode::StoreN: {
+                const int32_t n = *pc++;
+                spill();
+                sp -= static_cast<uint32_t>(n);
+                accumulator = values[sp];
+                for (int32_t i = 0; i < n; ++i) {
+                    check(vars[accumulator + i]->setValue(state, values[sp + 1 + i]));
+                }
+                break;
+            }
+            case Opcode::AssignN: {
+                const int32_t n = *pc++;
+                const int32_t source = accumulator;
+                pop();
+                for (int32_t i = 0; i < n; ++i) {
+                    check(
+                        vars[accumulator + i]->setValue(state, vars[source + i]->evaluate(state)));
+                }
+                break;
+            }
+            case Opcode::Increment: {
+                const int32_t delta = accumulator;
+                pop();
+                check(vars[accumulator]->increment(state, delta));
+                break;
+            }
+            case Opcode::CompareN: {
+                const int32_t n = *pc++;
+                const int32_t b = accumulator;
+                pop();
+                const int32_t a = accumulator;
+                accumulator = 1;
+                for (int32_t i = 0; i < n; ++i) {
+                    if (vars[b + i]->evaluate(state) != vars[a + i]->evaluate(state)) {
+                        accumulator = 0;
+                        break;
+                    }
+                }
+                break;
+            }
+            case Opcode::Uminus:
+            case Opcode::Not:
+                accumulator = unaryValue(opcode, accumulator);
+                break;
+            case Opcode::Copy:
+                spill();
+                ++sp;
+                break;
+            case Opcode::Pop:
+                pop();
+                break;
+            case Opcode::Swap:
+                std::swap(accumulator, values[sp - 1]);
+                break;
+            case Opcode::Cexpr: {
+                const int32_t strict = *pc++;
+                const int32_t bound = accumulator;
+                sp -= 2;
+                SymbolicState* symbolic = state->getSymbolicState();
+                accumulator =
+                    symbolic == nullptr || zoneSatisfies(symbolic, values[sp], values[sp + 1],
+                                                         encodedBound(bound, strict))
+                        ? 1
+                        : 0;
+                break;
+            }
+            case Opcode::Array: {
+                const int32_t size = pc[0];
+                const int32_t stride = pc[1];
+                const int32_t k = accumulator;
+                if (k < 0 || k >= size) fail(instruction, "Index out of range");
+                pop();
+                accumulator = wrappingAdd(accumulator, wrappingMultiply(k, stride));
+                pc += 2;
+                break;
+            }
+            case Opcode::Jmp:
+                pc = words + *pc;
+                break;
+            case Opcode::Jmpz:
+                pc = accumulator == 0 ? words + *pc : pc + 1;
+                pop();
+                break;
+            case Opcode::Halt:
+                spill();
+                return static_cast<int32_t>(sp);
+            case Opcode::Call: {
+                room();
+                values[sp++] = static_cast<int32_t>(pc - words);
+                const int32_t entry = vars[accumulator]->evaluate(state);
+                accumulator = static_cast<int32_t>(fp);
+                fp = sp;
+                pc = words + entry;
+                break;
+            }
+            case Opcode::Return: {
+                spill();
+                const int32_t saved = values[fp];
+                pc = words + values[fp - 1];
+                sp = fp - 2;
+                accumulator = values[sp];
+                fp = static_cast<uint32_t>(saved);
+                break;
+            }
+            case Opcode::Nop:
+                break;
+            default:
+                throw Bug("Unsupported operation");
+        }
+    }
+}
