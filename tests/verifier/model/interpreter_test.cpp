@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "byte_code_fixture.h"
+#include "model_fixture.h"
+#include "verifier/model/clock_info.h"
+#include "verifier/model/exceptions.h"
+#include "verifier/model/program.h"
+#include "verifier/model/program_expression.h"
+#include "verifier/model/variable_info.h"
+#include "verifier/model/zone_satisfies.h"
+
+// Stand-in for the zone query that SymbolicState defines: it records the
+// questions and answers as told. Remove it when SymbolicState lands, and
+// ask a real zone in the test that uses it.
+namespace {
+struct ZoneQuery {
+    SymbolicState* state;
+    int32_t i;
+    int32_t j;
+    dbm::raw_bound_t bound;
+    bool operator==(const ZoneQuery&) const = default;
+};
+std::vector<ZoneQuery> zoneQueries;
+bool zoneAnswer = true;
+}  // namespace
+
+bool zoneSatisfies(SymbolicState* state, int32_t i, int32_t j, dbm::raw_bound_t bound) {
+    zoneQueries.push_back({state, i, j, bound});
+    return zoneAnswer;
+}
+
+namespace {
+
+using namespace fixture;
+using enum Opcode;
+
+// Variable indices of the interpreter's model; integers a[3], b and c[3]
+// are state slots 0-2, 3 and 4-6.
+constexpr int32_t c7 = 0;      // the constant 7
+constexpr int32_t clockY = 1;  // clock number 2
+constexpr int32_t a0 = 2;      // a[i] in [0, 10], initially 1, 2, 3
+constexpr int32_t b = 5;       // in [-100, 100], initially 4
+constexpr int32_t c0 = 6;      // c[i] in [0, 10], initially 9, 9, 9
+constexpr int32_t s = 9;       // a static cell in [0, 3]
+const std::vector<int32_t> initialIntegers = {1, 2, 3, 4, 9, 9, 9};
+
+class Interpreter : public ModelTablesTest {
+protected:
+    void SetUp() override {
+        ModelTablesTest::SetUp();
+        for (const char* clock : {"t(0)", "x", "y"}) addClock(clock);
+        for (const char* name : {"a[0]", "a[1]", "a[2]"}) integerInfoTable().add(name, 0, 10, 0);
+        integerInfoTable().add("b", -100, 100, 0);
+        for (const char* name : {"c[0]", "c[1]", "c[2]"}) integerInfoTable().add(name, 0, 10, 0);
+    }
+
+    static base::Ref<VariableTable> modelVariables() {
+        base::Ref<VariableTable> variables(new VariableTable());
+        variables->addConstantVariable(7);
+        variables->addClockVariable(2);
+        for (int32_t slot = 0; slot < 7; ++slot) variables->addRegularVariable(slot);
+        variables->addStaticVariable("s", 0, 3);
+        return variables;
+    }
+
+    struct Outcome {
+        int32_t value = 0;
+        std::string error;
+        int32_t errorAt = -1;  // the failing instruction's place in the list
+        std::vector<int32_t> integers;
+    };
+
+    // Runs the code, ended by a halt, as an expression on a fresh state.
+    static Outcome run(const Code& code, bool optimise) {
+        OptimiserSetting setting(optimise);
+        base::Ref<Program> program(new Program(modelVariables()));
+        emitAll(*program, code);
+        program->emit(0, 0, Halt);
+        RecordingState state(7, 0);
+        state.integers = initialIntegers;
+        ProgramExpression expression(program, 0);
+        Outcome outcome;
+        try {
+            outcome.value = expression.evaluate(&state);
+        } catch (const CannotEvaluateExpression& error) {
+            outcome.error = error.what();
+            outcome.errorAt = static_cast<int32_t>(error.getPosition().start) / positionOf(1);
+            EXPECT_EQ(error.getPosition().end, error.getPosition().start + 5);
+        }
+        outcome.integers = state.integers;
+        return outcome;
+    }
+};
+
+// Every program runs to the same value, error and state with and without
+// the optimiser.
+TEST_F(Interpreter, ProgramsRunAlikeWithAndWithoutTheOptimiser) {
+    const std::string range = "Assignment is out of range";
+    const std::string index = "Index out of range";
+    const std::string division = "Division by zero";
+    struct Case {
+        const char* name;
+        Code code;
+        int32_t value;
+        std::string error = {};
+        int32_t errorAt = -1;
+        std::vector<int32_t> integers = initialIntegers;
+    };
+    const Case cases[] = {
+        {"push", {{Push, 7}}, 7},
+        {"div", {{Push, 7}, {Push, 3}, {Div}}, 2},
+        {"div rounds towards zero", {{Push, -7}, {Push, 2}, {Div}}, -3},
+        {"mod has the sign of x", {{Push, -7}, {Push, 2}, {Mod}}, -1},
+        {"mod by a negative", {{Push, 7}, {Push, -3}, {Mod}}, 1},
+        {"INT_MIN / -1 wraps", {{Push, INT_MIN}, {Push, -1}, {Div}}, INT_MIN},
+        {"INT_MIN % -1", {{Push, INT_MIN}, {Push, -1}, {Mod}}, 0},
+        {"division by zero", {{Push, 1}, {Push, 0}, {Div}}, 0, division, 2},
+        {"remainder by zero", {{Lid, b}, {Push, 0}, {Mod}}, 0, division, 2},
+        {"plus wraps", {{Push, INT_MAX}, {Push, 1}, {Plus}}, INT_MIN},
+        {"mult wraps", {{Lid, b}, {Push, 1 << 30}, {Mult}}, 0},
+        {"uminus", {{Lid, b}, {Uminus}}, -4},
+        {"uminus INT_MIN", {{Push, INT_MIN}, {Uminus}}, INT_MIN},
+        {"left shift count masked", {{Push, 1}, {Push, 33}, {Blsh}}, 2},
+        {"left shift into the sign", {{Push, -1}, {Push, 31}, {Blsh}}, INT_MIN},
+        {"negative left shift",
+         {{Push, 1}, {Push, -1}, {Blsh}},
+         0,
+         "Left shift count is negative",
+         2},
+        {"right shift fills the sign", {{Push, -8}, {Push, 1}, {Brsh}}, -4},
+        {"right shift count masked", {{Push, 256}, {Push, 36}, {Brsh}}, 16},
+        {"negative right shift",
+         {{Lid, b}, {Push, -2}, {Brsh}},
+         0,
+         "Right shift count is negative",
+         2},
+        {"band", {{Push, 12}, {Push, 10}, {Band}}, 8},
+        {"bor", {{Push, 12}, {Lid, b}, {Bor}}, 12},
+        {"bxor", {{Push, 12}, {Push, 10}, {Bxor}}, 6},
+        {"lt", {{Push, 1}, {Push, 2}, {Lt}}, 1},
+        {"lt of equals", {{Push, 2}, {Push, 2}, {Lt}}, 0},
+        {"le of equals", {{Lid, b}, {Push, 4}, {Le}}, 1},
+        {"eq", {{Lid, b}, {Push, 4}, {Eq}}, 1},
+        {"and with 0", {{Push, 0}, {Push, 5}, {And}}, 0},
+        {"and of non-zeros", {{Lid, b}, {Push, -1}, {And}}, 1},
+        {"min", {{Push, 3}, {Push, -2}, {Min}}, -2},
+        {"max", {{Lid, b}, {Push, -2}, {Max}}, 4},
+        {"not", {{Push, 0}, {Not}}, 1},
+        {"not not", {{Lid, b}, {Push, 4}, {Eq}, {Not}, {Not}}, 1},
+        {"copy", {{Lid, b}, {Copy}, {Mult}}, 16},
+        {"copy of a push", {{Push, 3}, {Copy}, {Mult}}, 9},
+        {"swap", {{Push, 2}, {Lid, b}, {Swap}, {Lt}}, 0},
+        {"pop", {{Push, 1}, {Push, 2}, {Pop}}, 1},
+        {"load", {{Push, b}, {Load}}, 4},
+        {"load of a constant", {{Push, c7}, {Load}}, 7},
+        {"a clock is its number", {{Lid, clockY}}, 2},
+        {"loadN", {{Push, a0}, {LoadN, 3}, {Plus}, {Plus}}, 6},
+        {"loadN 1", {{Push, a0 + 1}, {LoadN, 1}}, 2},
+        {"array", {{Push, 10}, {Push, 2}, {Array, 3, 4}}, 18},
+        {"array element", {{Push, a0}, {Push, 2}, {Array, 3, 1}, {Load}}, 3},
+        {"array index too large", {{Push, a0}, {Push, 3}, {Array, 3, 1}, {Load}}, 0, index, 2},
+        {"array index negative", {{Push, a0}, {Push, -1}, {Array, 3, 1}}, 0, index, 2},
+        {"array index from the state", {{Push, a0}, {Lid, b}, {Array, 3, 1}}, 0, index, 2},
+        {"jmpz falls through and pops",
+         {{Push, 9}, {Push, 1}, {Jmpz, 7}, {Halt}, jumpTarget({Push, 3}), {Plus}},
+         9},
+        {"jmpz jumps and pops",
+         {{Push, 9}, {Push, 0}, {Jmpz, 7}, {Halt}, jumpTarget({Push, 3}), {Plus}},
+         12},
+        {"jmp", {{Push, 1}, {Jmp, 6}, {Push, 2}, jumpTarget({Push, 3}), {Plus}}, 4},
+        {"store", {{Push, b}, {Push, -7}, {Store}}, b, "", -1, {1, 2, 3, -7, 9, 9, 9}},
+        {"store out of range", {{Push, b}, {Push, 101}, {Store}}, 0, range, 2},
+        {"storeN",
+         {{Push, a0}, {Push, 4}, {Push, 5}, {Push, 6}, {StoreN, 3}},
+         a0,
+         "",
+         -1,
+         {4, 5, 6, 4, 9, 9, 9}},
+        {"storeN keeps the cells before the one out of range",
+         {{Push, a0}, {Push, 5}, {Push, 11}, {StoreN, 2}},
+         0,
+         range,
+         3,
+         {5, 2, 3, 4, 9, 9, 9}},
+        {"storeN 1", {{Push, b}, {Push, -3}, {StoreN, 1}}, b, "", -1, {1, 2, 3, -3, 9, 9, 9}},
+        {"assignN", {{Push, c0}, {Push, a0}, {AssignN, 3}}, c0, "", -1, {1, 2, 3, 4, 1, 2, 3}},
+        {"loadN storeN",
+         {{Push, c0}, {Push, a0}, {LoadN, 3}, {StoreN, 3}},
+         c0,
+         "",
+         -1,
+         {1, 2, 3, 4, 1, 2, 3}},
+        {"load store",
+         {{Push, c0}, {Push, a0 + 2}, {Load}, {Store}},
+         c0,
+         "",
+         -1,
+         {1, 2, 3, 4, 3, 9, 9}},
+        {"assignN out of range", {{Push, s}, {Push, b}, {AssignN, 1}}, 0, range, 2},
+        {"increment", {{Push, b}, {Push, 3}, {Increment}}, b, "", -1, {1, 2, 3, 7, 9, 9, 9}},
+        {"increment out of range", {{Push, b}, {Push, 97}, {Increment}}, 0, range, 2},
+        {"compareN of equals", {{Push, a0}, {Push, a0}, {CompareN, 3}}, 1},
+        {"compareN of different cells", {{Push, a0}, {Push, c0}, {CompareN, 3}}, 0},
+        {"compareN 0", {{Push, a0}, {Push, c0}, {CompareN, 0}}, 1},
+        {"static cell", {{Push, s}, {Push, 3}, {Store}, {Pop}, {Lid, s}}, 3},
+        {"cexpr without a zone", {{Push, 1}, {Push, 0}, {Push, -5}, {Cexpr, 1}}, 1},
+    };
+    for (const Case& c : cases) {
+        for (const bool optimise : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (optimise ? ", optimised" : ""));
+            const Outcome outcome = run(c.code, optimise);
+            EXPECT_EQ(outcome.error, c.error);
+            if (c.error.empty()) {
+                EXPECT_EQ(outcome.value, c.value);
+            }
+            EXPECT_EQ(outcome.errorAt, c.errorAt);
+            EXPECT_EQ(outcome.integers, c.integers);
+        }
+    }
+}
+
+TEST_F(Interpreter, ResultWords) {
+    base::Ref<Program> program(new Program(modelVariables()));
+    emitAll(*program, {{Push, 1}, {Push, 2}, {Halt}});
+    const int32_t bare = program->size();
+    program->emit(0, 0, Halt);
+    EXPECT_EQ(program->run(nullptr, 0), 2);
+    EXPECT_EQ(program->getStack()[1], 1);
+    EXPECT_EQ(program->getStack()[2], 2);
+    EXPECT_EQ(program->run(nullptr, bare), 0);
+    EXPECT_EQ(ProgramExpression(program, bare).evaluate(nullptr), 0);
+}
+
+// sum() adds n, n-1, ..., 1 into a local with a loop and stores the total
+// through its return cell; main calls it twice and adds the two results.
+TEST_F(Interpreter, UserFunctionWithALoopCalledTwice) {
+    for (const bool optimise : {false, true}) {
+        SCOPED_TRACE(optimise ? "optimised" : "plain");
+        OptimiserSetting setting(optimise);
+        base::Ref<VariableTable> variables(new VariableTable());
+        const int32_t n = variables->addStaticVariable("sum.n", 0, 100)->index;
+        const int32_t total = variables->addStaticVariable("sum.total", 0, 10000)->index;
+        const int32_t ret = variables->addStaticVariable("sum.return", INT_MIN, INT_MAX)->index;
+        const int32_t result = variables->addStaticVariable("sum.result", 0, 10000)->index;
+        const int32_t entry = variables->addConstantVariable(0)->index;
+        const int32_t out = variables->addRegularVariable(3)->index;  // b
+        base::Ref<Program> program(new Program(variables));
+        Program& p = *program;
+
+        const auto assign = [&](int32_t cell, int32_t value) {
+            emitAll(p, {{Push, cell}, {Push, value}, {Store}, {Pop}});
+        };
+        EXPECT_EQ(p.label(), 0);
+        assign(total, 0);
+        const int32_t loop = p.label();
+        emitAll(p, {{Push, 0}, {Lid, n}, {Lt}});
+        const int32_t exit = p.reserve(0, 0, 2);
+        emitAll(p, {{Push, total}, {Lid, total}, {Lid, n}, {Plus}, {Store}, {Pop}});
+        emitAll(p, {{Push, n}, {Push, -1}, {Increment}, {Pop}, {Jmp, loop}});
+        p.patch(exit, word(Jmpz));
+        p.patch(exit + 1, p.label());
+        emitAll(p, {{Lid, ret}, {Lid, total}, {Store}, {Pop}, {Return}});
+
+        const int32_t main = p.label();
+        emitAll(p, {{Push, out}});
+        assign(n, 4);
+        assign(ret, result);
+        emitAll(p, {{Push, entry}, {Call}, {Push, result}, {Load}});
+        assign(n, 3);
+        emitAll(p, {{Push, entry}, {Call}, {Push, result}, {Load}, {Plus}, {Store}, {Halt}});
+
+        RecordingState state(4, 0);
+        const int32_t top = p.run(&state, main);
+        EXPECT_EQ(state.integers[3], 10 + 6);
+        EXPECT_EQ(top, 1);  // the calls left the stack as they found it
+        EXPECT_EQ(p.getStack()[1], out);
+    }
+}
+
+TEST_F(Interpreter, EndlessRecursionStopsWithAnError) {
+    base::Ref<VariableTable> variables(new VariableTable());
+    const int32_t f = variables->addConstantVariable(0)->index;
+    base::Ref<Program> program(new Program(variables));
+    program->emit(70, 75, Push, f);
+    program->emit(80, 85, Call);
+    program->emit(90, 95, Return);
+    const int32_t main = program->label();
+    program->emit(0, 0, Push, f);
+    program->emit(0, 0, Call);
+    program->emit(0, 0, Halt);
+    try {
+        program->run(nullptr, main);
+        ADD_FAILURE() << "no error";
+    } catch (const CannotEvaluateExpression& error) {
+        EXPECT_STREQ(error.what(), "Stack overflow");
+        // Calls fill the odd words, so the push of a frame meets the end.
+        EXPECT_EQ(error.getPosition().start, 70u);
+    }
+}
+
+TEST_F(Interpreter, CexprOnlyAsksTheZone) {
+    class ViewWithZone : public RecordingState {
+    public:
+        SymbolicState* getSymbolicState() override {
+            return reinterpret_cast<SymbolicState*>(this);
+        }
+    };
+    base::Ref<Program> program(new Program(modelVariables()));
+    emitAll(*program, {{Push, 1}, {Push, 2}, {Push, 5}, {Cexpr, 0}, {Halt}});
+    const int32_t strict = program->size();
+    emitAll(*program, {{Push, 2}, {Push, 0}, {Push, -3}, {Cexpr, 1}, {Halt}});
+    ViewWithZone view;
+    SymbolicState* zone = view.getSymbolicState();
+    zoneQueries.clear();
+
+    zoneAnswer = true;
+    EXPECT_EQ(ProgramExpression(program, 0).evaluate(&view), 1);
+    zoneAnswer = false;
+    EXPECT_EQ(ProgramExpression(program, strict).evaluate(&view), 0);
+    EXPECT_EQ(zoneQueries, (std::vector<ZoneQuery>{{zone, 1, 2, dbm::lessEqual(5)},
+                                                   {zone, 2, 0, dbm::lessThan(-3)}}));
+    EXPECT_TRUE(view.constrained.empty());
+    EXPECT_TRUE(view.resets.empty());
+
+    RecordingState noZone;
+    EXPECT_EQ(ProgramExpression(program, strict).evaluate(&noZone), 1);
+    EXPECT_EQ(zoneQueries.size(), 2u);
+}
+
+TEST_F(Interpreter, UnknownOpcodeIsABug) {
+    base::Ref<Program> program(new Program(modelVariables()));
+    emitAll(*program, {{Push, 1}, {Nop}, {Halt}});
+    program->patch(2, 37);
+    EXPECT_THROW(program->run(nullptr, 0), Bug);
+}
+
+}  // namespace
