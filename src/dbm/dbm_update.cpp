@@ -10,7 +10,7 @@
 #include "dbm/matrix_query.h"
 #include "dbm/matrix_rows.h"
 #include "dbm/matrix_update.h"
-#include "dbm/scratch_array.h"
+#include "dbm/scratch_words.h"
 
 namespace dbm {
 

@@ -9,7 +9,7 @@
 #include "dbm/dbm.h"
 #include "dbm/matrix_query.h"
 #include "dbm/matrix_rows.h"
-#include "dbm/scratch_array.h"
+#include "dbm/scratch_words.h"
 
 namespace dbm {
 

@@ -28,7 +28,7 @@ constexpr uint32_t minimalGraphWords(uint32_t n) {
 // clocks it stays on the stack.
 class GraphBits : public ScratchWords<256> {
 public:
-    explicit GraphBits(uint32_t n) : ScratchWords(minimalGraphWords(n)) {}
+    explicit GraphBits(uint32_t n) : ScratchWords<256>(minimalGraphWords(n)) {}
 };
 
 // Clears the bit matrix, marks the graph of d and returns the number of kept

@@ -1,9 +1,9 @@
 #pragma once
-// Scratch words for one call of a zone operation: on the stack up to
-// InlineWords, from the heap beyond. Bit matrices and clock tables grow with
-// the square of the dimension or with the dimension itself; the common small
-// zones stay off the heap, and large ones cannot overflow the stack. The
-// words are not initialised.
+// Scratch space for one call of a zone operation: on the stack up to Inline
+// elements, from the heap beyond. Bit matrices, clock tables, matrix copies
+// and per-clock values grow with the square of the dimension or with the
+// dimension itself; the common small zones stay off the heap, and large ones
+// cannot overflow the stack. The elements are not initialised.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,20 +11,23 @@
 
 namespace dbm {
 
-template <size_t InlineWords>
-class ScratchWords {
+template <typename T, size_t Inline>
+class ScratchArray {
 public:
-    explicit ScratchWords(size_t words)
-        : heap_(words > InlineWords ? std::make_unique_for_overwrite<uint32_t[]>(words) : nullptr) {
-    }
-    ScratchWords(const ScratchWords&) = delete;
-    ScratchWords& operator=(const ScratchWords&) = delete;
+    explicit ScratchArray(size_t n)
+        : heap_(n > Inline ? std::make_unique_for_overwrite<T[]>(n) : nullptr) {}
+    ScratchArray(const ScratchArray&) = delete;
+    ScratchArray& operator=(const ScratchArray&) = delete;
 
-    uint32_t* data() { return heap_ ? heap_.get() : inline_; }
+    T* data() { return heap_ ? heap_.get() : inline_; }
+    T& operator[](size_t k) { return data()[k]; }
 
 private:
-    uint32_t inline_[InlineWords];
-    std::unique_ptr<uint32_t[]> heap_;
+    T inline_[Inline];
+    std::unique_ptr<T[]> heap_;
 };
+
+template <size_t InlineWords>
+using ScratchWords = ScratchArray<uint32_t, InlineWords>;
 
 }  // namespace dbm
