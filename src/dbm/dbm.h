@@ -8,10 +8,11 @@
 // dimension * 2 + 1 (3 is the empty zone of dimension 1). Copies share the
 // record. Every change is copy-on-write, and a shared record is copied only
 // when the operation really changes a bound: an operation that changes
-// nothing leaves every holder on the same record. A record held alone is
-// changed in place, after leaving the intern table. Empty results switch the
-// zone to the tag of its dimension and give the record back. Non-empty zones
-// of dimension 1 are the library's shared one-clock zone.
+// nothing leaves every holder on the same record (only swapClocks and
+// x := x + v copy without looking). A record held alone is changed in
+// place, after leaving the intern table. Empty results switch the zone to
+// the tag of its dimension and give the record back. Non-empty zones of
+// dimension 1 are the library's shared one-clock zone.
 //
 // Clock arguments must be below the dimension and matrix arguments closed,
 // non-empty and of the zone's dimension; nothing checks them. Operations that
@@ -21,7 +22,8 @@
 // Bounds are raw bounds (dbm/bound.h). A bound taken from outside the program
 // (a client's zone) may reach constrain only with a value of magnitude at most
 // maxSafeBoundValue(dimension), and so may every bound the zone was built
-// from: then no closure sum leaves 32 bits.
+// from: then no closure sum leaves 32 bits. Clock values (resetClock,
+// constrainToValue, updateClock) are model constants within the same limit.
 //
 // Not thread-safe: counts are plain integers and the record tables are
 // process-wide.
@@ -48,8 +50,9 @@ constexpr int32_t maxSafeBoundValue(uint32_t dimension) {
 class dbm_t {
 public:
     // The empty zone of dimension 1, or of the given dimension.
-    dbm_t() noexcept : word_(emptyTag(1)) {}
-    explicit dbm_t(uint32_t dimension) noexcept : word_(emptyTag(dimension)) {}
+    // Constant: a static zone needs no set-up.
+    constexpr dbm_t() noexcept : word_(emptyTag(1)) {}
+    constexpr explicit dbm_t(uint32_t dimension) noexcept : word_(emptyTag(dimension)) {}
 
     dbm_t(const dbm_t& other) noexcept : word_(other.word_) { take(word_); }
     // The moved-from zone is the empty zone of the same dimension.
