@@ -1,0 +1,367 @@
+#include "modellang/parser/xml_reader.h"
+
+#include <libxml/xmlreader.h>
+
+#include <climits>
+#include <cstring>
+#include <stdexcept>
+
+#include "modellang/parser/abstract_builder.h"
+#include "modellang/parser/grammar.h"
+#include "modellang/parser/keywords.h"
+#include "modellang/parser/parser.h"
+#include "modellang/parser/position_tracker.h"
+#include "modellang/type_exception.h"
+
+namespace KESTO {
+
+namespace {
+
+// Entities stay unexpanded and no DTD is loaded (neither NOENT nor DTDLOAD);
+// CDATA sections arrive as text.
+constexpr int MEMORY_OPTIONS = XML_PARSE_NOCDATA | XML_PARSE_NONET;
+constexpr int FILE_OPTIONS = MEMORY_OPTIONS | XML_PARSE_NOBLANKS;
+
+// Whether a byte is a letter, digit or white space of the "C" locale.
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+const char* skipSpaces(const char* p) {
+    while (isSpace(*p)) ++p;
+    return p;
+}
+
+// The part code of a label kind, or -1 for a kind that is not parsed.
+int32_t labelPart(const std::string& kind) {
+    if (kind == "invariant") return PART_INVARIANT;
+    if (kind == "select") return PART_SELECT;
+    if (kind == "guard") return PART_GUARD;
+    if (kind == "synchronisation") return PART_SYNC;
+    if (kind == "assignment") return PART_ASSIGN;
+    return -1;
+}
+
+int32_t read(xmlTextReaderPtr reader, AbstractBuilder* builder, bool newSyntax) {
+    if (reader == nullptr) return -1;
+    XMLReader(reader, builder, newSyntax).readDocument();
+    return 0;
+}
+
+}  // namespace
+
+int32_t readXMLBuffer(const char* text, AbstractBuilder* builder, bool newSyntax) {
+    size_t length = std::strlen(text);
+    if (length > INT_MAX) return -1;
+    return read(
+        xmlReaderForMemory(text, static_cast<int>(length), nullptr, nullptr, MEMORY_OPTIONS),
+        builder, newSyntax);
+}
+
+int32_t readXMLFile(const char* fileName, AbstractBuilder* builder, bool newSyntax) {
+    return read(xmlReaderForFile(fileName, nullptr, FILE_OPTIONS), builder, newSyntax);
+}
+
+void XMLReader::FreeReader::operator()(_xmlTextReader* reader) const {
+    xmlFreeTextReader(reader);
+}
+
+XMLReader::XMLReader(_xmlTextReader* reader, AbstractBuilder* builder, bool newSyntax)
+    : reader(reader), builder(builder), newSyntax(newSyntax) {
+    next();
+}
+
+XMLReader::~XMLReader() = default;
+
+int XMLReader::getNodeType() {
+    return xmlTextReaderNodeType(reader.get());
+}
+
+bool XMLReader::isEmpty() {
+    return xmlTextReaderIsEmptyElement(reader.get()) > 0;
+}
+
+int32_t XMLReader::getElement() {
+    const xmlChar* name = xmlTextReaderConstLocalName(reader.get());
+    int32_t tag = name == nullptr ? TAG_NONE : findTag(reinterpret_cast<const char*>(name));
+    if (tag == TAG_NONE) throw std::runtime_error("Unknown tag in XML file");
+    return tag;
+}
+
+void XMLReader::next() {
+    int type = getNodeType();
+    if (type == XML_READER_TYPE_END_ELEMENT || (type == XML_READER_TYPE_ELEMENT && isEmpty())) {
+        if (path.pop() != getElement()) throw std::runtime_error("Invalid nesting in XML document");
+    }
+    if (xmlTextReaderRead(reader.get()) != 1) {
+        throw std::runtime_error("Unexpected end of XML document");
+    }
+    if (getNodeType() == XML_READER_TYPE_ELEMENT) path.push(getElement());
+}
+
+bool XMLReader::findElement(int32_t tag, bool skipEmpty) {
+    for (;;) {
+        while (getNodeType() != XML_READER_TYPE_ELEMENT) next();
+        if (getElement() != tag) return false;
+        if (!skipEmpty || !isEmpty()) return true;
+        next();
+    }
+}
+
+std::string XMLReader::lookupReference(const std::optional<std::string>& id) {
+    auto found = id ? locationNames.find(*id) : locationNames.end();
+    if (found == locationNames.end()) throw std::runtime_error("Missing reference");
+    return found->second;
+}
+
+int32_t XMLReader::parse(const char* text, int32_t part) {
+    return parseModelPart(text, builder, newSyntax, part, path.getXPath(TAG_NONE));
+}
+
+std::string XMLReader::readName() {
+    if (!findElement(TAG_NAME, true)) return "";
+    const char* text = stepIntoText();
+    if (text == nullptr) return "";
+    beginText(builder, path.getXPath(TAG_NONE));
+    advancePosition(builder, static_cast<uint32_t>(std::strlen(text)));
+
+    const char* start = skipSpaces(text);
+    if (*start == '\0') {
+        report("Identifier expected");
+        return "";
+    }
+    if (!isLetter(*start) && *start != '_') {
+        report("Invalid identifier");
+        return "";
+    }
+    const char* end = start + 1;
+    while (isLetter(*end) || isDigit(*end) || *end == '_' || *end == '$' || *end == '#') ++end;
+    if (*skipSpaces(end) != '\0') {
+        report("Invalid identifier");
+        return "";
+    }
+    std::string name(start, end);
+    if (isKeyword(name.c_str(), SYNTAX_OLD | SYNTAX_PROPERTY)) {
+        report("$Keywords_are_not_allowed_here");
+        return "";
+    }
+    return name;
+}
+
+void XMLReader::readDocument() {
+    if (!findElement(TAG_NTA, true)) throw std::runtime_error("Missing nta element");
+    next();
+    readDeclaration();
+    while (readTemplate()) {
+    }
+    readInstantiation();
+    readSystem();
+    builder->done();
+}
+
+bool XMLReader::readDeclaration() {
+    if (!findElement(TAG_DECLARATION, true)) return false;
+    if (const char* text = stepIntoText()) parse(text, PART_DECLARATION);
+    return true;
+}
+
+bool XMLReader::readTemplate() {
+    if (!findElement(TAG_TEMPLATE, true)) return false;
+    std::string templatePath = path.getXPath(TAG_TEMPLATE);
+    try {
+        next();
+        std::string name = readName();
+        // The builder holds the parameters when the template opens.
+        readParameter();
+        placeAt(templatePath);
+        builder->procBegin(name.c_str());
+        readDeclaration();
+        while (readLocation()) {
+        }
+        placeAt(templatePath);
+        readInit();
+        while (readTransition()) {
+        }
+        placeAt(templatePath);
+        builder->procEnd();
+    } catch (const TypeException& e) {
+        report(e.what());
+    }
+    return true;
+}
+
+int32_t XMLReader::readParameter() {
+    if (!findElement(TAG_PARAMETER, true)) return 0;
+    const char* text = stepIntoText();
+    return text == nullptr ? 0 : parse(text, PART_PARAMETERS);
+}
+
+bool XMLReader::readLocation() {
+    if (!findElement(TAG_LOCATION, false)) return false;
+    try {
+        std::string locationPath = path.getXPath(TAG_LOCATION);
+        std::optional<std::string> id = attribute("id");
+        next();
+        std::string name = readName();
+        bool hasInvariant = false;
+        while (findElement(TAG_LABEL, true)) {
+            bool parsed = readInvariant();
+            hasInvariant = parsed || hasInvariant;
+        }
+        bool urgent = readUrgent();
+        bool committed = readCommitted();
+        // A location without an id keeps its name but cannot be referred to.
+        if (id) {
+            if (name.empty()) name = "_" + *id;
+            locationNames[*id] = name;
+        } else if (name.empty()) {
+            name = "_";
+        }
+        placeAt(locationPath);
+        builder->procState(name.c_str(), hasInvariant);
+        if (committed) builder->procStateCommit(name.c_str());
+        if (urgent) builder->procStateUrgent(name.c_str());
+    } catch (const TypeException& e) {
+        report(e.what());
+    }
+    return true;
+}
+
+bool XMLReader::readInvariant() {
+    if (!findElement(TAG_LABEL, true)) return false;
+    std::optional<std::string> kind = attribute("kind");
+    const char* text = stepIntoText();
+    return text != nullptr && kind == "invariant" && parse(text, PART_INVARIANT) == 0;
+}
+
+bool XMLReader::readUrgent() {
+    return readMark(TAG_URGENT);
+}
+
+bool XMLReader::readCommitted() {
+    return readMark(TAG_COMMITTED);
+}
+
+bool XMLReader::readMark(int32_t tag) {
+    if (!findElement(tag, false)) return false;
+    next();
+    return true;
+}
+
+bool XMLReader::readInit() {
+    if (!findElement(TAG_INIT, false)) {
+        report("$Missing_initial_location");
+        return false;
+    }
+    std::optional<std::string> ref = attribute("ref");
+    if (!ref) {
+        report("$Missing_initial_location");
+    } else {
+        std::string name = lookupReference(ref);
+        try {
+            builder->procStateInit(name.c_str());
+        } catch (const TypeException& e) {
+            report(e.what());
+        }
+    }
+    next();
+    return true;
+}
+
+bool XMLReader::readTransition() {
+    if (!findElement(TAG_TRANSITION, true)) return false;
+    try {
+        std::optional<std::string> controllable = attribute("controllable");
+        next();
+        std::string source = readSource();
+        std::string target = readTarget();
+        builder->procEdgeBegin(source.c_str(), target.c_str(),
+                               !controllable || *controllable == "true");
+        while (readLabel()) {
+        }
+        while (findElement(TAG_NAIL, true)) next();
+        builder->procEdgeEnd(source.c_str(), target.c_str());
+    } catch (const TypeException& e) {
+        report(e.what());
+    }
+    return true;
+}
+
+std::string XMLReader::readSource() {
+    return readEndpoint(TAG_SOURCE, "Missing source element");
+}
+
+std::string XMLReader::readTarget() {
+    return readEndpoint(TAG_TARGET, "Missing target element");
+}
+
+std::string XMLReader::readEndpoint(int32_t tag, const char* missing) {
+    if (!findElement(tag, false)) throw std::runtime_error(missing);
+    std::string name = lookupReference(attribute("ref"));
+    next();
+    return name;
+}
+
+bool XMLReader::readLabel() {
+    if (!findElement(TAG_LABEL, true)) return false;
+    std::optional<std::string> kind = attribute("kind");
+    const char* text = stepIntoText();
+    // A label without a kind is passed over like a label of a kind not parsed.
+    int32_t part = kind ? labelPart(*kind) : -1;
+    if (text != nullptr && part >= 0) parse(text, part);
+    return true;
+}
+
+bool XMLReader::readInstantiation() {
+    if (!findElement(TAG_INSTANTIATION, false)) return false;
+    const char* text = stepIntoText();
+    parse(text == nullptr ? "" : text, PART_INSTANTIATION);
+    return true;
+}
+
+void XMLReader::readSystem() {
+    if (findElement(TAG_SYSTEM, false)) {
+        const char* text = stepIntoText();
+        parse(text == nullptr ? "" : text, PART_SYSTEM);
+    } else {
+        placeAt(path.getXPath(TAG_NTA));
+        report("$Missing_system_tag");
+    }
+}
+
+// Steps past the start tag the reader stands on; answers the element's text
+// when the next node is text, else null. Only that first node counts: text
+// behind a comment or a child element is not read.
+const char* XMLReader::stepIntoText() {
+    next();
+    if (getNodeType() != XML_READER_TYPE_TEXT) return nullptr;
+    return reinterpret_cast<const char*>(xmlTextReaderConstValue(reader.get()));
+}
+
+std::optional<std::string> XMLReader::attribute(const char* name) {
+    xmlChar* value =
+        xmlTextReaderGetAttribute(reader.get(), reinterpret_cast<const xmlChar*>(name));
+    if (value == nullptr) return std::nullopt;
+    std::string text(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return text;
+}
+
+// Starts a text piece for the element at `path` and covers its first
+// character, so that reports land on the element.
+void XMLReader::placeAt(const std::string& elementPath) {
+    beginText(builder, elementPath);
+    advancePosition(builder, 1);
+}
+
+void XMLReader::report(const std::string& message) {
+    builder->handleError("%s", message.c_str());
+}
+
+}  // namespace KESTO

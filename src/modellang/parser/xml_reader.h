@@ -1,0 +1,101 @@
+// The reader of XML model documents: walks the elements of a document in one
+// fixed order and reports them to a builder.
+//
+// The order is nta, declaration, template* (name, parameter, declaration,
+// location* (name, label*, urgent, committed), init, transition* (source,
+// target, label*, nail*)), instantiation, system. Templates, locations, the
+// initial location and edges go to the builder directly; the text of every
+// element written in the modelling language goes to parseModelPart with the
+// part code of its kind and the element's path, so that every error is placed
+// by path, line and column. Location ids are global to the document: a
+// reference may name a location of an earlier template.
+//
+// A known element where the order does not expect it ends the sequences that
+// could hold it; that is no error of its own. Errors of the model are reported
+// to the builder (always as the argument of "%s") and the walk goes on; a
+// TypeException from the builder is reported at the current range by the
+// innermost template, location, transition or initial-location step, which
+// then moves on to the next element. Structural faults of the document
+// (unknown element, broken nesting, premature end or malformed XML, missing
+// nta, source or target, unresolvable reference) throw std::runtime_error and
+// end the walk; so do the builder's other exceptions. The document is read
+// with no entity substitution, no DTD loading and no network access. Reading
+// drives the module-wide parser: one document at a time.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "modellang/parser/element_path.h"
+
+struct _xmlTextReader;
+
+namespace KESTO {
+
+class AbstractBuilder;
+
+// Reads a zero-terminated document from memory. Answers -1 when the text
+// cannot be opened (nothing is reported then), 0 after the walk.
+int32_t readXMLBuffer(const char* text, AbstractBuilder* builder, bool newSyntax);
+
+// The same for a file; text nodes of white space only are dropped.
+int32_t readXMLFile(const char* fileName, AbstractBuilder* builder, bool newSyntax);
+
+class XMLReader {
+public:
+    // Takes over the text reader (also when construction throws) and steps
+    // onto the document's first node.
+    XMLReader(_xmlTextReader* reader, AbstractBuilder* builder, bool newSyntax);
+    XMLReader(const XMLReader&) = delete;
+    XMLReader& operator=(const XMLReader&) = delete;
+    virtual ~XMLReader();
+
+    // The whole walk, ending with the builder's done().
+    void readDocument();
+
+private:
+    int getNodeType();
+    bool isEmpty();
+    int32_t getElement();
+    void next();
+    bool findElement(int32_t tag, bool skipEmpty);
+    std::string lookupReference(const std::optional<std::string>& id);
+    int32_t parse(const char* text, int32_t part);
+    std::string readName();
+
+    bool readDeclaration();
+    bool readTemplate();
+    int32_t readParameter();
+    bool readLocation();
+    bool readInvariant();
+    bool readUrgent();
+    bool readCommitted();
+    bool readInit();
+    bool readTransition();
+    std::string readSource();
+    std::string readTarget();
+    bool readLabel();
+    bool readInstantiation();
+    void readSystem();
+
+    std::string readEndpoint(int32_t tag, const char* missing);
+    bool readMark(int32_t tag);
+    const char* stepIntoText();
+    std::optional<std::string> attribute(const char* name);
+    void placeAt(const std::string& elementPath);
+    void report(const std::string& message);
+
+    struct FreeReader {
+        void operator()(_xmlTextReader* reader) const;
+    };
+    std::unique_ptr<_xmlTextReader, FreeReader> reader;
+    std::map<std::string, std::string> locationNames;  // location id -> name
+    AbstractBuilder* builder;
+    bool newSyntax;
+    ElementPath path;
+};
+
+}  // namespace KESTO

@@ -1,0 +1,76 @@
+// The verifier's own exception classes, one per kind of failure.
+//
+//   Bug                             std::logic_error    an impossible branch or a call that must
+//                                                       never happen; never caught by type
+//   RuntimeError                    std::runtime_error  a limit of the verifier that a model
+//   exceeds CannotEvaluateExpression        std::runtime_error  byte code that fails while
+//   evaluating, with
+//                                                       the failing instruction's source position
+//   CompileError                    std::runtime_error  a model construct the compiler rejects,
+//   with
+//                                                       its source position
+//   InitialStateUndefinedException  std::runtime_error  "The initial state is undefined"
+//
+// Each derives directly from its standard base; none derives from another.
+// Messages are kept exactly as given ("$..." keys are translated by the
+// client). Positions are stored as given: an end of -1 reads back as
+// 0xFFFFFFFF, the "no source" end of KESTO::position_t.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include <boost/format/format_fwd.hpp>
+
+#include "modellang/position.h"
+
+class Bug : public std::logic_error {
+public:
+    explicit Bug(const std::string& message);
+    // The format's arguments must be bound; its rendered text is the message.
+    explicit Bug(const boost::format& message);
+};
+
+class RuntimeError : public std::runtime_error {
+public:
+    explicit RuntimeError(const std::string& message);
+};
+
+class CannotEvaluateExpression : public std::runtime_error {
+public:
+    CannotEvaluateExpression(const std::string& message, int32_t start, int32_t end);
+    KESTO::position_t getPosition() const { return position; }
+
+private:
+    KESTO::position_t position;
+};
+
+class CompileError : public std::runtime_error {
+public:
+    CompileError(const std::string& message, int32_t start, int32_t end);
+    KESTO::position_t getPosition() const { return position; }
+
+private:
+    KESTO::position_t position;
+};
+
+class InitialStateUndefinedException : public std::runtime_error {
+public:
+    InitialStateUndefinedException();
+};
+
+// Runs an evaluation that may only fail with CannotEvaluateExpression: that
+// passes to the caller, any other exception ends the process. Callers rely on
+// evaluation failing in no other way.
+template <typename Evaluation>
+decltype(auto) lettingOnlyEvaluationErrorsOut(Evaluation&& evaluation) {
+    try {
+        return evaluation();
+    } catch (const CannotEvaluateExpression&) {
+        throw;
+    } catch (...) {
+        std::terminate();
+    }
+}

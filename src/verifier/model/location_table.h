@@ -1,0 +1,35 @@
+// LocationTable: every location of a system, by value, at the position equal
+// to its global id. The capacity is fixed when the table is made (at most
+// 65535, so that an id fits in 16 bits) and the table never reallocates:
+// Location pointers stay valid for the table's life. add answers null when
+// the table is full.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "verifier/model/location.h"
+
+class LocationTable {
+public:
+    static constexpr uint32_t maxLocations = 65535;
+
+    // Throws RuntimeError "Cannot handle systems with more than 65535
+    // locations" for a larger capacity.
+    explicit LocationTable(uint32_t capacity);
+    LocationTable(const LocationTable&) = delete;
+    LocationTable& operator=(const LocationTable&) = delete;
+
+    Location* add(int32_t processIndex, int32_t localIndex, const std::string& name, bool committed,
+                  bool urgent);
+    // The id must be below size().
+    Location* at(int32_t id) { return &locations[id]; }
+    const Location* at(int32_t id) const { return &locations[id]; }
+    uint32_t size() const { return static_cast<uint32_t>(locations.size()); }
+    uint32_t capacity() const { return capacity_; }
+
+private:
+    const uint32_t capacity_;
+    std::vector<Location> locations;
+};

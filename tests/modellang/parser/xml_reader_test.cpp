@@ -1,0 +1,478 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "modellang/parser/not_supported_exception.h"
+#include "modellang/parser/xml_reader.h"
+#include "modellang/type_exception.h"
+#include "recording_builder.h"
+
+namespace {
+
+using namespace KESTO;
+
+// The calls of one read, and the message of the exception that ended it.
+struct Read {
+    std::string log;
+    std::string thrown;
+    std::vector<std::string> paths;  // of the line entries
+};
+
+Read read(const std::string& xml, RecordingBuilder& builder, bool newSyntax = true) {
+    Read result;
+    try {
+        EXPECT_EQ(readXMLBuffer(xml.c_str(), &builder, newSyntax), 0);
+    } catch (const std::exception& e) {
+        result.thrown = e.what();
+    }
+    result.log = builder.log();
+    for (const LineEntry& line : builder.lines) result.paths.push_back(line.path);
+    return result;
+}
+
+Read read(const std::string& xml, bool newSyntax = true) {
+    RecordingBuilder builder;
+    return read(xml, builder, newSyntax);
+}
+
+// A document with one template T holding `body` (locations, init, transitions).
+std::string withTemplate(const std::string& body) {
+    return "<nta><template><name>T</name>" + body + "</template><system>system T;</system></nta>";
+}
+
+TEST(XmlReaderTest, WalksTheDocumentInItsOrder) {
+    Read r = read(R"(<?xml version="1.0"?>
+<nta>
+  <declaration>int v;</declaration>
+  <template>
+    <name x="1" y="2">P</name>
+    <parameter>int a</parameter>
+    <declaration>clock x;</declaration>
+    <location id="i0">
+      <name>s0</name>
+      <label kind="invariant">x &lt;= 2</label>
+      <label kind="comments">not read</label>
+    </location>
+    <location id="i1"><name>s1</name><urgent/><committed/></location>
+    <init ref="i0"/>
+    <transition controllable="false">
+      <source ref="i0"/>
+      <target ref="i1"/>
+      <label kind="select">e : int[0,1]</label>
+      <label kind="guard">v == e</label>
+      <label kind="synchronisation">c!</label>
+      <label kind="assignment">v = a</label>
+      <label kind="comments">not read</label>
+      <nail x="1" y="2"/>
+    </transition>
+    <transition><source ref="i1"/><target ref="i0"/></transition>
+  </template>
+  <instantiation>Q = P(v);</instantiation>
+  <system>system Q;</system>
+</nta>)");
+    EXPECT_EQ(r.thrown, "");
+    // The parameters come before procBegin; the marks right after each location.
+    EXPECT_EQ(r.log,
+              "typeInt(0) typeDuplicate() declVar(v,0) typePop() "
+              "typeInt(0) declParameter(a,0) procBegin(P) "
+              "typeClock() typeDuplicate() declVar(x,0) typePop() "
+              "exprId(x) exprNar(2) exprBinary(21) procState(s0,1) "
+              "procState(s1,0) procStateCommit(s1) procStateUrgent(s1) procStateInit(s0) "
+              "procEdgeBegin(s0,s1,0) exprNar(0) exprNar(1) typeBoundedInt(0) procSelect(e) "
+              "exprId(v) exprId(e) exprBinary(22) procGuard() exprId(c) procSync(1) "
+              "exprId(v) exprId(a) exprAssignment(40) procUpdate() procEdgeEnd(s0,s1) "
+              "procEdgeBegin(s1,s0,1) procEdgeEnd(s1,s0) procEnd() "
+              "instantiationBegin(Q,0,P) exprId(v) instantiationEnd(Q,0,P,1) process(Q) done()");
+    EXPECT_EQ(r.paths, (std::vector<std::string>{
+                           "/nta/declaration",
+                           "/nta/template[1]/name",
+                           "/nta/template[1]/parameter",
+                           "/nta/template[1]",
+                           "/nta/template[1]/declaration",
+                           "/nta/template[1]/location[1]/name",
+                           "/nta/template[1]/location[1]/label[1]",
+                           "/nta/template[1]/location[1]",
+                           "/nta/template[1]/location[2]/name",
+                           "/nta/template[1]/location[2]",
+                           "/nta/template[1]",
+                           "/nta/template[1]/transition[1]/label[1]",
+                           "/nta/template[1]/transition[1]/label[2]",
+                           "/nta/template[1]/transition[1]/label[3]",
+                           "/nta/template[1]/transition[1]/label[4]",
+                           "/nta/template[1]",
+                           "/nta/instantiation",
+                           "/nta/system",
+                       }));
+}
+
+TEST(XmlReaderTest, EmptyElementsCountAsAbsentAndStillNumberThePath) {
+    Read r = read(R"(<nta><declaration/><template/>
+        <template><name>A</name><parameter/><declaration></declaration>
+          <location id="a"/><init ref="a"/><transition/></template>
+        <template><name>B</name><location id="b"><label/></location><init ref="b"/>
+          <transition><source ref="b"/><target ref="b"/><label/><label kind="guard">1</label>
+            <label kind="guard">2</label><nail/></transition></template>
+        <instantiation/><system/></nta>)");
+    EXPECT_EQ(r.thrown, "");
+    // A self-closing location is named after its id; instantiation and system
+    // are parsed even when empty, and an empty system text is a syntax error.
+    // The text of an empty element is taken where the reader stands after
+    // it, so the empty instantiation's piece carries the system's path.
+    EXPECT_EQ(r.log,
+              "procBegin(A) procState(_a,0) procStateInit(_a) procEnd() "
+              "procBegin(B) procState(_b,0) procStateInit(_b) procEdgeBegin(_b,_b,1) "
+              "exprNar(1) procGuard() exprNar(2) procGuard() procEdgeEnd(_b,_b) procEnd() "
+              "error(syntax error, unexpected $end) done()");
+    EXPECT_EQ(r.paths, (std::vector<std::string>{
+                           "/nta/template[2]/name",
+                           "/nta/template[2]",
+                           "/nta/template[2]/location[1]",
+                           "/nta/template[2]",
+                           "/nta/template[2]",
+                           "/nta/template[3]/name",
+                           "/nta/template[3]",
+                           "/nta/template[3]/location[1]",
+                           "/nta/template[3]",
+                           "/nta/template[3]/transition[1]/label[2]",
+                           "/nta/template[3]/transition[1]/label[3]",
+                           "/nta/template[3]",
+                           "/nta/system",
+                           "/nta/system",
+                       }));
+}
+
+TEST(XmlReaderTest, LocationNames) {
+    struct Case {
+        const char* location;  // the location element, with the id a
+        const char* name;      // as given to procState
+        const char* error;     // the one error reported, if any
+    };
+    // White space only, also from CDATA, is no text: the name is missing.
+    const Case cases[] = {
+        {"<location id='a'/>", "_a", ""},
+        {"<location id='a'><name/></location>", "_a", ""},
+        {"<location id='a'><name>  \n </name></location>", "_a", ""},
+        {"<location id='a'><name> s1\t</name></location>", "s1", ""},
+        {"<location id='a'><name>x#1$_</name></location>", "x#1$_", ""},
+        {"<location id='a'><name><![CDATA[ ]]></name></location>", "_a", ""},
+        {"<location id='a'><name>1x</name></location>", "_a", "Invalid identifier"},
+        {"<location id='a'><name>a b</name></location>", "_a", "Invalid identifier"},
+        {"<location id='a'><name>caf&#233;</name></location>", "_a", "Invalid identifier"},
+        {"<location id='a'><name>$a</name></location>", "_a", "Invalid identifier"},
+        // Words of the old syntax and of properties are refused; words of the
+        // new syntax alone are good names.
+        {"<location id='a'><name>process</name></location>", "_a",
+         "$Keywords_are_not_allowed_here"},
+        {"<location id='a'><name>deadlock</name></location>", "_a",
+         "$Keywords_are_not_allowed_here"},
+        {"<location id='a'><name>control</name></location>", "_a",
+         "$Keywords_are_not_allowed_here"},
+        {"<location id='a'><name>select</name></location>", "select", ""},
+        {"<location id='a'><name>while</name></location>", "while", ""},
+        // Only the first node after the start tag is the text.
+        {"<location id='a'><name><!-- c -->s</name></location>", "_a", ""},
+    };
+    for (const Case& c : cases) {
+        RecordingBuilder builder;
+        Read r = read(withTemplate(std::string(c.location) + "<init ref='a'/>"), builder);
+        EXPECT_EQ(r.thrown, "") << c.location;
+        std::string state = "procState(" + std::string(c.name) + ",0)";
+        EXPECT_NE(r.log.find(state), std::string::npos) << c.location << ": " << r.log;
+        std::vector<std::string> errors;
+        if (*c.error) errors.push_back("error(" + std::string(c.error) + ")");
+        EXPECT_EQ(builder.errors(), errors) << c.location;
+    }
+}
+
+TEST(XmlReaderTest, NameErrorsCoverTheNameText) {
+    RecordingBuilder builder;
+    builder.withPositions = true;
+    Read r = read("<nta><template><name> 1x </name></template></nta>", builder);
+    EXPECT_EQ(r.thrown, "Unexpected end of XML document");
+    ASSERT_FALSE(builder.calls.empty());
+    EXPECT_EQ(builder.calls.front(), "error(Invalid identifier)@0-4");
+    EXPECT_EQ(r.paths.front(), "/nta/template[1]/name");
+}
+
+TEST(XmlReaderTest, InvariantsAndMarks) {
+    struct Case {
+        const char* content;  // of the location s, after its name
+        const char* calls;    // from procState on
+    };
+    const Case cases[] = {
+        {"<urgent/><committed/>", "procState(s,0) procStateCommit(s) procStateUrgent(s)"},
+        {"<committed/>", "procState(s,0) procStateCommit(s)"},
+        {"<urgent></urgent>", "procState(s,0) procStateUrgent(s)"},
+        // Either of two invariants is enough; both stay parsed.
+        {"<label kind='invariant'>1</label><label kind='invariant'>2</label>",
+         "exprNar(1) exprNar(2) procState(s,1)"},
+        {"<label kind='invariant'>(</label><label kind='invariant'>2</label>",
+         "error(syntax error, unexpected $end) exprNar(2) procState(s,1)"},
+        {"<label kind='invariant'>2</label><label kind='invariant'>)</label>",
+         "exprNar(2) error(syntax error, unexpected ')') procState(s,1)"},
+        {"<label kind='invariant'>(</label><label kind='invariant'>)</label>",
+         "error(syntax error, unexpected $end) error(syntax error, unexpected ')') "
+         "procState(s,0)"},
+        // Other kinds, and labels without a kind, are not parsed.
+        {"<label kind='guard'>1</label><label kind='Invariant'>1</label><label>1</label>",
+         "procState(s,0)"},
+        {"<label kind='invariant'/><label kind='invariant'><!-- c -->1</label>", "procState(s,0)"},
+    };
+    for (const Case& c : cases) {
+        Read r = read(withTemplate("<location id='a'><name>s</name>" + std::string(c.content) +
+                                   "</location><init ref='a'/>"));
+        EXPECT_EQ(r.thrown, "") << c.content;
+        std::string tail = std::string(c.calls) + " procStateInit(s) procEnd() process(T) done()";
+        EXPECT_EQ(r.log.substr(r.log.find("procBegin(T) ") + 13), tail) << c.content;
+    }
+}
+
+TEST(XmlReaderTest, ElementsOutOfOrderEndTheirSequences) {
+    // Committed before urgent: the urgent element ends the template and the
+    // document, which then lacks its initial location and system element.
+    Read r = read(withTemplate(
+        "<location id='a'><name>s</name><committed/><urgent/></location><init ref='a'/>"));
+    EXPECT_EQ(r.thrown, "");
+    EXPECT_EQ(r.log,
+              "procBegin(T) procState(s,0) procStateCommit(s) error($Missing_initial_location) "
+              "procEnd() error($Missing_system_tag) done()");
+    EXPECT_EQ(r.paths.back(), "/nta");
+
+    RecordingBuilder builder;
+    builder.withPositions = true;
+    r = read("<nta><declaration>int x;</declaration><imports/><system>system P;</system></nta>",
+             builder);
+    EXPECT_EQ(r.log,
+              "typeInt(0)@0-3 typeDuplicate()@4-5 declVar(x,0)@4-5 typePop()@0-6 "
+              "error($Missing_system_tag)@7-8 done()@7-8");
+    EXPECT_EQ(r.paths, (std::vector<std::string>{"/nta/declaration", "/nta"}));
+}
+
+TEST(XmlReaderTest, Controllability) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "1"},
+        {" controllable='true'", "1"},
+        {" controllable='false'", "0"},
+        {" controllable='TRUE'", "0"},
+        {" controllable='1'", "0"},
+        {" controllable=''", "0"},
+    };
+    for (const auto& [attribute, flag] : cases) {
+        Read r = read(withTemplate(std::string("<location id='a'/><init ref='a'/><transition") +
+                                   attribute + "><source ref='a'/><target ref='a'/></transition>"));
+        EXPECT_NE(r.log.find(std::string("procEdgeBegin(_a,_a,") + flag + ")"), std::string::npos)
+            << attribute << ": " << r.log;
+    }
+}
+
+TEST(XmlReaderTest, DocumentForms) {
+    struct Case {
+        const char* xml;
+        const char* calls;
+    };
+    const Case cases[] = {
+        // Prolog, comments and processing instructions are stepped over.
+        {"<?xml version='1.0' encoding='utf-8'?><!-- c --><?pi x?><!DOCTYPE nta>"
+         "<nta><!-- c --><system>system P;</system></nta>",
+         "process(P) done()"},
+        // A namespace prefix is ignored.
+        {"<x:nta xmlns:x='urn:t'><x:system>system P;</x:system></x:nta>", "process(P) done()"},
+        // CDATA arrives as text.
+        {"<nta><system><![CDATA[system P < Q;]]></system></nta>",
+         "process(P) incProcPriority() process(Q) done()"},
+        // A comment before the text: the declaration is not parsed.
+        {"<nta><declaration><!-- c -->int x;</declaration><system>system P;</system></nta>",
+         "process(P) done()"},
+        // Entities are neither expanded nor loaded.
+        {"<!DOCTYPE nta [<!ENTITY e 'int y;'>]>"
+         "<nta><declaration>&e;</declaration><system>system P;</system></nta>",
+         "process(P) done()"},
+        {"<!DOCTYPE nta [<!ENTITY e SYSTEM 'file:///etc/hostname'>]>"
+         "<nta><declaration>&e;</declaration><system>system P;</system></nta>",
+         "process(P) done()"},
+        // Predefined entities and character references are text.
+        {"<nta><system>system P &lt; &#81;;</system></nta>",
+         "process(P) incProcPriority() process(Q) done()"},
+        // Nothing after the system text is read.
+        {"<nta><system>system P;</system><unknown/></nta>", "process(P) done()"},
+    };
+    for (const Case& c : cases) {
+        Read r = read(c.xml);
+        EXPECT_EQ(r.thrown, "") << c.xml;
+        EXPECT_EQ(r.log, c.calls) << c.xml;
+    }
+}
+
+TEST(XmlReaderTest, StructuralFaultsEndTheRead) {
+    struct Case {
+        const char* xml;
+        const char* thrown;
+        const char* calls;  // received before the exception
+    };
+    const std::string location = "<location id='a'/><init ref='a'/>";
+    const std::string faults[][3] = {
+        {"", "Unexpected end of XML document", ""},
+        {"<nta/>", "Unexpected end of XML document", ""},
+        {"<nta><declaration>int x;</declaration></nta>", "Unexpected end of XML document",
+         "typeInt(0) typeDuplicate() declVar(x,0) typePop()"},
+        {"<nta><instantiation/></nta>", "Unexpected end of XML document", ""},
+        {"<nta><declaration>int x;</nta>", "Unexpected end of XML document", ""},
+        {"<nta><system>system P;</system>", "Unexpected end of XML document", ""},
+        {"not xml", "Unexpected end of XML document", ""},
+        {"<system/>", "Missing nta element", ""},
+        {"<model/>", "Unknown tag in XML file", ""},
+        {"<nta><Declaration/></nta>", "Unknown tag in XML file", ""},
+        {withTemplate("<location id='a'><label kind='guard'><b>1</b></label></location>"),
+         "Unknown tag in XML file", "procBegin(T)"},
+        {withTemplate(location + "<transition><source ref='a'/><target ref='a'/>"
+                                 "<nail><x/></nail></transition>"),
+         "Unknown tag in XML file",
+         "procBegin(T) procState(_a,0) procStateInit(_a) "
+         "procEdgeBegin(_a,_a,1)"},
+        {withTemplate(location + "<transition><target ref='a'/></transition>"),
+         "Missing source element", "procBegin(T) procState(_a,0) procStateInit(_a)"},
+        {withTemplate(location + "<transition><source ref='a'/><nail/></transition>"),
+         "Missing target element", "procBegin(T) procState(_a,0) procStateInit(_a)"},
+        {withTemplate(location + "<transition><source/><target ref='a'/></transition>"),
+         "Missing reference", "procBegin(T) procState(_a,0) procStateInit(_a)"},
+        {withTemplate("<location id='a'/><init ref='a'/><transition><source ref='a'/>"
+                      "<target ref='b'/></transition><location id='b'/>"),
+         "Missing reference", "procBegin(T) procState(_a,0) procStateInit(_a)"},
+        {withTemplate("<location id='a'/><init ref='A'/>"), "Missing reference",
+         "procBegin(T) procState(_a,0)"},
+    };
+    for (const auto& [xml, thrown, calls] : faults) {
+        Read r = read(xml);
+        EXPECT_EQ(r.thrown, thrown) << xml;
+        EXPECT_EQ(r.log, calls) << xml;
+    }
+    RecordingBuilder unused;
+    EXPECT_EQ(readXMLFile("/nonexistent/model.xml", &unused, true), -1);
+    EXPECT_TRUE(unused.calls.empty());
+}
+
+// Throws a TypeException from the listed operations, with the name in the
+// message, and refuses exprTrue outright.
+class ThrowingBuilder : public RecordingBuilder {
+public:
+    std::set<std::string> throwing;
+
+    void procBegin(const char* n) override {
+        check("procBegin", n, [&] { RecordingBuilder::procBegin(n); });
+    }
+    void procState(const char* n, bool i) override {
+        check("procState", n, [&] { RecordingBuilder::procState(n, i); });
+    }
+    void procStateInit(const char* n) override {
+        check("procStateInit", n, [&] { RecordingBuilder::procStateInit(n); });
+    }
+    void procEdgeBegin(const char* s, const char* t, bool c) override {
+        check("procEdgeBegin", s, [&] { RecordingBuilder::procEdgeBegin(s, t, c); });
+    }
+    void exprTrue() override { AbstractBuilder::exprTrue(); }
+
+private:
+    template <typename F>
+    void check(const std::string& operation, const char* name, F record) {
+        record();
+        if (throwing.count(operation + " " + name))
+            throw TypeException("refused " + std::string(name));
+    }
+};
+
+TEST(XmlReaderTest, BuilderTypeExceptionsAreReportedAndTheWalkGoesOn) {
+    const std::string model = withTemplate(
+        "<location id='a'><name>s</name><committed/></location><location id='b'/>"
+        "<init ref='a'/>"
+        "<transition><source ref='a'/><target ref='b'/><label kind='guard'>1</label></transition>"
+        "<transition><source ref='b'/><target ref='a'/></transition>");
+    struct Case {
+        const char* refused;
+        const char* calls;
+    };
+    const Case cases[] = {
+        // The location's marks are skipped, the next location is read.
+        {"procState s",
+         "procBegin(T) procState(s,0) error(refused s) procState(_b,0) procStateInit(s) "
+         "procEdgeBegin(s,_b,1) exprNar(1) procGuard() procEdgeEnd(s,_b) "
+         "procEdgeBegin(_b,s,1) procEdgeEnd(_b,s) procEnd() process(T) done()"},
+        {"procStateInit s",
+         "procBegin(T) procState(s,0) procStateCommit(s) procState(_b,0) procStateInit(s) "
+         "error(refused s) procEdgeBegin(s,_b,1) exprNar(1) procGuard() procEdgeEnd(s,_b) "
+         "procEdgeBegin(_b,s,1) procEdgeEnd(_b,s) procEnd() process(T) done()"},
+        // The rest of the transition is not read and it gets no procEdgeEnd;
+        // its label then stands where the next transition is expected and
+        // ends the template's transitions and the document's sequence.
+        {"procEdgeBegin s",
+         "procBegin(T) procState(s,0) procStateCommit(s) procState(_b,0) procStateInit(s) "
+         "procEdgeBegin(s,_b,1) error(refused s) procEnd() error($Missing_system_tag) done()"},
+        // The rest of the template is not read: the next reader finds a
+        // location where it expects an instantiation, and then no system.
+        {"procBegin T", "procBegin(T) error(refused T) error($Missing_system_tag) done()"},
+    };
+    for (const Case& c : cases) {
+        ThrowingBuilder builder;
+        builder.throwing.insert(c.refused);
+        Read r = read(model, builder);
+        EXPECT_EQ(r.thrown, "") << c.refused;
+        EXPECT_EQ(r.log, c.calls) << c.refused;
+    }
+
+    // Any other exception ends the read.
+    ThrowingBuilder builder;
+    Read r = read("<nta><declaration>bool b = true;</declaration><system/></nta>", builder);
+    EXPECT_EQ(r.thrown, "exprTrue is not supported");
+    EXPECT_EQ(r.log, "typeBool(0) typeDuplicate()");
+}
+
+TEST(XmlReaderTest, OddDocumentsDoNotBreakTheReader) {
+    // Locations without an id keep their names but cannot be referred to;
+    // labels without a kind are passed over.
+    Read r = read(withTemplate(
+        "<location><name>s</name></location><location/><location id='a'><label>x</label></location>"
+        "<init ref='a'/><transition><source ref='a'/><target ref='a'/><label>(</label>"
+        "<label kind='guard'>1</label></transition>"));
+    EXPECT_EQ(r.thrown, "");
+    EXPECT_EQ(r.log,
+              "procBegin(T) procState(s,0) procState(_,0) procState(_a,0) procStateInit(_a) "
+              "procEdgeBegin(_a,_a,1) exprNar(1) procGuard() procEdgeEnd(_a,_a) procEnd() "
+              "process(T) done()");
+
+    // Ids are global: a reference finds a location of an earlier template.
+    r = read(
+        "<nta><template><name>A</name><location id='a'><name>s</name></location>"
+        "<init ref='a'/></template><template><name>B</name><init ref='a'/></template>"
+        "<system>system A;</system></nta>");
+    EXPECT_EQ(r.log,
+              "procBegin(A) procState(s,0) procStateInit(s) procEnd() procBegin(B) "
+              "procStateInit(s) procEnd() process(A) done()");
+
+    // Text from the document reaches the builder unchanged, never as a format.
+    ThrowingBuilder builder;
+    builder.throwing.insert("procState _%n%s%99999999d");
+    r = read(withTemplate("<location id='%n%s%99999999d'/><init ref='%n%s%99999999d'/>"), builder);
+    EXPECT_EQ(builder.errors(), (std::vector<std::string>{"error(refused _%n%s%99999999d)"}));
+}
+
+TEST(XmlReaderTest, FilesReadLikeBuffers) {
+    for (const char* model : {"fischer.xml", "train_gate.xml", "dispatch.xml"}) {
+        std::string name = std::string(TEMPRA_TEST_MODELS "/") + model;
+        RecordingBuilder fromFile;
+        EXPECT_EQ(readXMLFile(name.c_str(), &fromFile, true), 0) << model;
+        FILE* file = std::fopen(name.c_str(), "rb");
+        ASSERT_NE(file, nullptr) << model;
+        std::string text;
+        for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+        std::fclose(file);
+        RecordingBuilder fromBuffer;
+        Read r = read(text, fromBuffer);
+        EXPECT_EQ(r.thrown, "") << model;
+        EXPECT_EQ(fromFile.log(), r.log) << model;
+        EXPECT_TRUE(fromFile.errors().empty()) << model;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Shared test fixture of the compiled model: builds processes, locations,
+// edges and channels by hand, without the compiler, and offers a recording
+// PublicState. Tests of later parts of the verifier reuse it (compile
+// model_fixture.cpp into their test program).
+//
+//   ModelTablesTest   a test base that empties the process-wide clock,
+//                     variable and channel tables before and after each test
+//   RecordingState    a PublicState over plain arrays that records what an
+//                     evaluation asks of the zone instead of keeping one
+//   constant, clockExpr, clockConstraint   expression shorthands
+//   ProcessBuilder    adds a process's locations to a LocationTable and makes
+//                     its edges (true guards, no synchronisation, no update)
+//   synchronise       makes an edge send (+id) or receive (-id) on a channel
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "base/ref.h"
+#include "verifier/model/clock_expression.h"
+#include "verifier/model/edge.h"
+#include "verifier/model/location_table.h"
+#include "verifier/model/process.h"
+#include "verifier/model/public_state.h"
+
+namespace fixture {
+
+void resetModelTables();
+
+class ModelTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetModelTables(); }
+    void TearDown() override { resetModelTables(); }
+};
+
+class RecordingState : public PublicState {
+public:
+    explicit RecordingState(int32_t integerCount = 0, int32_t metaCount = 0)
+        : integers(integerCount, 0), metas(metaCount, 0) {}
+
+    int32_t* getIntegers() override { return integers.data(); }
+    int32_t* getMetas() override { return metas.data(); }
+    // Records the constraints of one call and answers zoneAnswer.
+    bool constrain(const dbm::clock_constraint_t* constraints, int32_t count) override;
+    void resetClock(int32_t clock, int32_t value) override { resets.emplace_back(clock, value); }
+    Location* getLocation(int32_t process) override { return locations[process]; }
+    SymbolicState* getSymbolicState() override { return nullptr; }
+    int32_t getTraceIndex() override { return traceIndex; }
+
+    std::vector<int32_t> integers;
+    std::vector<int32_t> metas;
+    std::vector<Location*> locations;
+    int32_t traceIndex = -1;
+    bool zoneAnswer = true;
+    // One entry per constrain call, with the constraints of that call as
+    // {i, j, raw bound}.
+    using Constraint = std::tuple<uint32_t, uint32_t, dbm::raw_bound_t>;
+    std::vector<std::vector<Constraint>> constrained;
+    std::vector<std::pair<int32_t, int32_t>> resets;
+};
+
+ExpressionRef constant(int32_t value);
+// x_i - x_j < bound (strict) or <= bound, over constants; the bound's range is
+// the bound alone.
+ClockConstraint clockConstraint(int32_t i, int32_t j, int32_t bound, bool strict);
+ExpressionRef clockExpr(int32_t i, int32_t j, int32_t bound, bool strict);
+
+class ProcessBuilder {
+public:
+    // The process will have the given index in its system.
+    ProcessBuilder(LocationTable& table, int32_t processIndex, std::string name);
+
+    // The next location, with the invariant true; the first one is initial.
+    Location* location(const std::string& name, bool committed = false, bool urgent = false);
+    // The next edge between two local indices: guard and clock guard true,
+    // sync 0 ("tau"), no update.
+    Edge* edge(int32_t source, int32_t target);
+    // The process with its locations, edges, initial location and index.
+    base::Ref<Process> build();
+
+private:
+    LocationTable& table;
+    const int32_t processIndex;
+    const std::string name;
+    std::vector<Location*> locations;
+    std::vector<base::Ref<Edge>> edges;
+};
+
+// The edge's sync becomes the constant value, with that single sync value and
+// the text "name!" or "name?".
+void synchronise(Edge* edge, int32_t syncValue);
+
+}  // namespace fixture
