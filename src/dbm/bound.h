@@ -53,6 +53,11 @@ constexpr raw_bound_t complement(raw_bound_t b) {
 constexpr bool contradicts(raw_bound_t b, raw_bound_t c) {
     return c <= complement(b);
 }
+// The bound moved by delta raw units (2v when a clock moves by v); infinity
+// stays.
+constexpr raw_bound_t shiftBound(raw_bound_t b, int32_t delta) {
+    return b == rawInfinity ? b : b + delta;
+}
 // The non-strict bound of the same value; infinity stays infinity.
 constexpr raw_bound_t weaken(raw_bound_t b) {
     return b == rawInfinity ? b : (b | 1);

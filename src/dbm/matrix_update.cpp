@@ -10,10 +10,6 @@ namespace dbm::matrix {
 
 namespace {
 
-raw_bound_t shifted(raw_bound_t b, int32_t twice) {
-    return b == rawInfinity ? b : b + twice;
-}
-
 // A weakened entry stays strict when a path through some clock k reaches its
 // value with a strict kept step: kept[k] plus the weakened fixed[k] (the raw sum
 // with bit 0 of fixed[k] cleared keeps the strictness of kept[k]) lies below
@@ -71,8 +67,8 @@ void addToClock(raw_bound_t* d, uint32_t n, uint32_t x, int32_t v) {
     raw_bound_t* rowX = row(d, n, x);
     for (uint32_t i = 0; i < n; ++i) {
         if (i == x) continue;
-        rowX[i] = shifted(rowX[i], 2 * v);
-        row(d, n, i)[x] = shifted(row(d, n, i)[x], -2 * v);
+        rowX[i] = shiftBound(rowX[i], 2 * v);
+        row(d, n, i)[x] = shiftBound(row(d, n, i)[x], -2 * v);
     }
 }
 
@@ -83,8 +79,8 @@ void setClockToClockPlus(raw_bound_t* d, uint32_t n, uint32_t x, uint32_t y, int
     const raw_bound_t* rowY = row(d, n, y);
     for (uint32_t i = 0; i < n; ++i) {
         if (i == x) continue;
-        rowX[i] = shifted(rowY[i], 2 * v);
-        row(d, n, i)[x] = shifted(row(d, n, i)[y], -2 * v);
+        rowX[i] = shiftBound(rowY[i], 2 * v);
+        row(d, n, i)[x] = shiftBound(row(d, n, i)[y], -2 * v);
     }
     rowX[x] = rawLeZero;
 }

@@ -17,13 +17,6 @@ using dbm::rawInfinity;
 using dbm::rawLeZero;
 namespace mx = dbm::matrix;
 
-// A closed zone from constraints {i, j, bound}.
-Matrix zoneOf(uint32_t n, std::initializer_list<dbm::clock_constraint_t> constraints) {
-    Matrix m(n);
-    for (const auto& c : constraints) m.lower(c.i, c.j, c.bound);
-    return *referenceClosure(m);
-}
-
 TEST(RawBounds, Arithmetic) {
     EXPECT_EQ(dbm::addBounds(lessEqual(2), lessThan(3)), lessThan(5));
     EXPECT_EQ(dbm::addBounds(lessEqual(2), lessThan(3)), 10);

@@ -14,56 +14,13 @@
 #include "dbm/matrix_query.h"
 #include "dbm/matrix_update.h"
 #include "zone_oracle.h"
+#include "zone_samples.h"
 
 namespace {
 
 using namespace dbmtest;
 using dbm::clock_constraint_t;
 namespace mx = dbm::matrix;
-
-constexpr int64_t kScale = 2;     // half-integer points
-constexpr int32_t kConstant = 3;  // constants of the random zones
-constexpr int64_t kBox = 2 * (kConstant + 1);
-
-struct Sample {
-    Matrix zone;                                  // closed, non-empty
-    Matrix other;                                 // closed, non-empty, often related to zone
-    Matrix raw;                                   // random constraints, not closed
-    std::vector<clock_constraint_t> constraints;  // zero to three
-    std::vector<uint32_t> renaming;               // a permutation of the clocks, 0 fixed
-    uint32_t x, y;                                // clocks >= 1, may be equal
-    int32_t v;                                    // 0 to 2
-};
-
-Sample makeSample(ZoneSource& source, uint32_t n) {
-    Sample s{source.zone(n),  Matrix(n),       source.constraints(n), {}, {},
-             source.clock(n), source.clock(n), source.uniform(0, 2)};
-    switch (source.uniform(0, 3)) {
-        case 0:
-            s.other = source.zone(n);
-            break;
-        case 1:
-            s.other = s.zone;
-            break;
-        case 2: {
-            Matrix m = s.zone;
-            clock_constraint_t c = source.constraint(n);
-            m.lower(c.i, c.j, c.bound);
-            s.other = referenceClosure(m).value_or(s.zone);
-            break;
-        }
-        default: {
-            Matrix m = s.zone;
-            for (uint32_t i = 1; i < n; ++i) m(i, 0) = dbm::rawInfinity;
-            s.other = *referenceClosure(m);
-        }
-    }
-    for (int32_t k = source.uniform(0, 3); k > 0; --k)
-        s.constraints.push_back(source.constraint(n));
-    for (uint32_t c = 0; c < n; ++c) s.renaming.push_back(c);
-    for (uint32_t c = n - 1; c > 1; --c) std::swap(s.renaming[c], s.renaming[source.clock(c + 1)]);
-    return s;
-}
 
 Matrix withConstraints(Matrix m, const std::vector<clock_constraint_t>& constraints,
                        const std::vector<uint32_t>* renaming = nullptr) {
@@ -261,9 +218,6 @@ const std::vector<Operation>& operations() {
     return table;
 }
 
-// How many zones per dimension: the box holds 9^(n-1) points.
-constexpr uint32_t kSamples[] = {0, 0, 60, 80, 40, 8};
-
 // Compares the operation's result with its meaning; reports the first
 // difference.
 void check(const Operation& op, const Sample& s) {
@@ -299,21 +253,6 @@ void check(const Operation& op, const Sample& s) {
                    << describe(result);
         }
     });
-}
-
-template <typename F>
-void forEachSample(uint32_t seed, F f) {
-    ZoneSource source(seed, kConstant);
-    for (uint32_t n = 2; n <= 5; ++n) {
-        for (uint32_t k = 0; k < kSamples[n]; ++k) {
-            Sample s = makeSample(source, n);
-            SCOPED_TRACE(testing::Message() << "dimension " << n << ", sample " << k << ", x="
-                                            << s.x << " y=" << s.y << " v=" << s.v << "; zone"
-                                            << describe(s.zone) << "\nother" << describe(s.other));
-            f(s);
-            if (testing::Test::HasFatalFailure()) return;
-        }
-    }
 }
 
 TEST(MatrixOperations, MatchTheirMeaningOnEveryPointOfTheBox) {

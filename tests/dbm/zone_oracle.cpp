@@ -184,6 +184,14 @@ bool isClosed(const Matrix& m) {
     return true;
 }
 
+Matrix zoneOf(uint32_t n, std::initializer_list<dbm::clock_constraint_t> constraints) {
+    Matrix m(n);
+    for (const auto& c : constraints) m.lower(c.i, c.j, c.bound);
+    std::optional<Matrix> closed = referenceClosure(m);
+    assert(closed);
+    return *closed;
+}
+
 bool isSubset(const Matrix& a, const Matrix& b) {
     // a lies in b when a meets the complement of no bound of b.
     for (uint32_t i = 0; i < a.n; ++i) {

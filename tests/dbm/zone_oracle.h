@@ -6,6 +6,7 @@
 // Points hold clock values in units of 1/scale; entry 0 is the reference clock.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <random>
 #include <string>
@@ -33,6 +34,9 @@ struct Matrix {
 };
 
 std::string describe(const Matrix& m);
+
+// The closed zone of the constraints {i, j, bound}, which must leave a point.
+Matrix zoneOf(uint32_t n, std::initializer_list<dbm::clock_constraint_t> constraints);
 
 using Point = std::vector<int64_t>;
 

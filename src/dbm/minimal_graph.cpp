@@ -1,0 +1,120 @@
+#include "dbm/minimal_graph.h"
+
+#include "base/words.h"
+#include "dbm/matrix_rows.h"
+#include "dbm/scratch_words.h"
+
+namespace dbm::matrix {
+
+namespace {
+
+constexpr uint32_t inlineClocks = 256;
+
+void mark(uint32_t* bits, uint32_t n, uint32_t i, uint32_t j) {
+    const uint32_t k = i * n + j;
+    bits[k >> 5] |= 1u << (k & 31);
+}
+
+bool atFixedDistance(const raw_bound_t* d, uint32_t n, uint32_t i, uint32_t j) {
+    const raw_bound_t there = row(d, n, i)[j], back = row(d, n, j)[i];
+    return there != rawInfinity && back != rawInfinity && boundValue(there) + boundValue(back) == 0;
+}
+
+// Some third leader r has [m][r] + [r][j] at most [m][j].
+bool impliedThroughLeader(const raw_bound_t* d, uint32_t n, const uint32_t* leaders,
+                          uint32_t leaderCount, uint32_t m, uint32_t j) {
+    const raw_bound_t* rowM = row(d, n, m);
+    for (uint32_t c = 0; c < leaderCount; ++c) {
+        const uint32_t r = leaders[c];
+        if (r == m || r == j) continue;
+        const raw_bound_t toR = rowM[r], fromR = row(d, n, r)[j];
+        if (toR != rawInfinity && fromR != rawInfinity && addFinite(toR, fromR) <= rowM[j]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+uint32_t markMinimalGraph(const raw_bound_t* d, uint32_t n, uint32_t* bits) {
+    if (n < 2) {
+        if (n == 1) bits[0] = 0;
+        return 0;
+    }
+    if (n == 2) {
+        // Bit 1 is [0][1], bit 2 is [1][0].
+        const bool boundedAbove = d[2] != rawInfinity;
+        bits[0] = boundedAbove ? 0x6u : 0x2u;
+        return boundedAbove ? 2 : 1;
+    }
+    base::fillWords(bits, minimalGraphWords(n), 0u);
+
+    // next[c] chains the members of a class in ascending order (n ends a
+    // chain); unassigned marks clocks not yet in a class.
+    constexpr uint32_t unassigned = UINT32_MAX;
+    ScratchWords<inlineClocks> nextWords(n), leaderWords(n);
+    uint32_t* next = nextWords.data();
+    uint32_t* leaders = leaderWords.data();
+    uint32_t leaderCount = 0;
+    base::fillWords(next, n, unassigned);
+    for (uint32_t i = 0; i < n; ++i) {
+        if (next[i] != unassigned) continue;
+        leaders[leaderCount++] = i;
+        next[i] = n;
+        for (uint32_t j = i + 1, last = i; j < n; ++j) {
+            if (next[j] == unassigned && atFixedDistance(d, n, i, j)) {
+                next[last] = j;
+                next[j] = n;
+                last = j;
+            }
+        }
+    }
+
+    uint32_t count = 0;
+    for (uint32_t a = 0; a < leaderCount; ++a) {
+        const uint32_t m = leaders[a];
+        for (uint32_t b = 0; b < leaderCount; ++b) {
+            const uint32_t j = leaders[b];
+            if (j == m || row(d, n, m)[j] == rawInfinity) continue;
+            if (!impliedThroughLeader(d, n, leaders, leaderCount, m, j)) {
+                mark(bits, n, m, j);
+                ++count;
+            }
+        }
+    }
+    for (uint32_t a = 0; a < leaderCount; ++a) {
+        const uint32_t leader = leaders[a];
+        if (next[leader] == n) continue;
+        uint32_t previous = leader;
+        for (uint32_t member = next[leader]; member != n; member = next[member]) {
+            mark(bits, n, previous, member);
+            previous = member;
+            ++count;
+        }
+        mark(bits, n, previous, leader);
+        ++count;
+    }
+    return count;
+}
+
+uint32_t unmarkImpliedLowerBounds(const raw_bound_t* d, uint32_t n, uint32_t* bits,
+                                  uint32_t count) {
+    for (uint32_t j = 1; j < n; ++j) {
+        const uint32_t bit = 1u << (j & 31);
+        if (d[j] > 0 && (bits[j >> 5] & bit) != 0) {
+            bits[j >> 5] &= ~bit;
+            --count;
+        }
+    }
+    return count;
+}
+
+void listMarkedConstraints(const uint32_t* bits, uint32_t count, uint32_t* out, uint32_t n) {
+    forEachMarked(bits, n, count, [&out](uint32_t i, uint32_t j) {
+        *out++ = i + (j << 16);
+        return true;
+    });
+}
+
+}  // namespace dbm::matrix

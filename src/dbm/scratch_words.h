@@ -1,0 +1,33 @@
+#pragma once
+// Scratch space for one call of a zone operation: on the stack up to Inline
+// elements, from the heap beyond. Bit matrices, clock tables, matrix copies
+// and per-clock values grow with the square of the dimension or with the
+// dimension itself; the common small zones stay off the heap, and large ones
+// cannot overflow the stack. The elements are not initialised.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace dbm {
+
+template <typename T, size_t Inline>
+class ScratchArray {
+public:
+    explicit ScratchArray(size_t n)
+        : heap_(n > Inline ? std::make_unique_for_overwrite<T[]>(n) : nullptr) {}
+    ScratchArray(const ScratchArray&) = delete;
+    ScratchArray& operator=(const ScratchArray&) = delete;
+
+    T* data() { return heap_ ? heap_.get() : inline_; }
+    T& operator[](size_t k) { return data()[k]; }
+
+private:
+    T inline_[Inline];
+    std::unique_ptr<T[]> heap_;
+};
+
+template <size_t InlineWords>
+using ScratchWords = ScratchArray<uint32_t, InlineWords>;
+
+}  // namespace dbm

@@ -1,0 +1,41 @@
+#pragma once
+// Runs the zone encoders for the tests: every way a caller can encode a zone
+// (encode with or without the minimal graph, encodeMarkedGraph, each with or
+// without 16-bit bounds), into a block that records what the encoder asked
+// for. The block is filled with a marker first, so that tests see whether the
+// reserved words stay untouched.
+
+#include <cstdint>
+#include <vector>
+
+#include "zone_oracle.h"
+
+namespace dbmtest {
+
+struct EncoderOption {
+    const char* name;
+    bool marked;  // encodeMarkedGraph with markMinimalGraph's graph
+    bool minimal;
+    bool try16;
+};
+
+extern const EncoderOption kEncoderOptions[6];
+
+inline constexpr uint32_t kUnwritten = 0xdeadbeef;
+
+struct EncodedBlock {
+    std::vector<uint32_t> block;  // as allocated
+    uint32_t reserved = 0;
+    uint32_t allocations = 0;
+
+    const uint32_t* encoding() const { return block.data() + reserved; }
+    // The encoding's words alone.
+    std::vector<uint32_t> words() const { return {block.begin() + reserved, block.end()}; }
+};
+
+EncodedBlock encodeWith(const Matrix& zone, const EncoderOption& option, uint32_t reserved = 0);
+// encodeMarkedGraph with a graph given by the test.
+EncodedBlock encodeGraph(const Matrix& zone, std::vector<uint32_t> bits, uint32_t count,
+                         bool try16);
+
+}  // namespace dbmtest
