@@ -68,7 +68,9 @@ public:
     SymbolicState* getSymbolicState() override { return this; }
     int32_t getTraceIndex() override { return traceIndex; }
 
+    // getLocation for const states and without the virtual call.
     Location* location(int32_t process) const { return locationBase + locationIds[process]; }
+    // The location must belong to this state's System.
     void setLocation(int32_t process, const Location* location) {
         locationIds[process] = static_cast<uint32_t>(location->id);
     }
