@@ -20,6 +20,12 @@
 // nothing else comes out (any other exception ends the process). A state
 // taken from the pool goes back to it on every exceptional exit.
 //
+// stepBack goes backwards over a transition: it runs the source's
+// invariants, the clock guards and the updates on a StepBackRecorder
+// (state_decorators.h), which records constraints and resets instead of
+// applying them, and applies what it recorded to the given federation. It
+// fails as applyUpdates does; an empty result is no failure.
+//
 // Teardown order: every state made for a System must be back in its pool
 // before the System goes (pipelines, stores and traces that hold states are
 // torn down first); the System deletes the pooled states, then drops the
@@ -41,6 +47,10 @@
 #include "verifier/model/location_table.h"
 #include "verifier/model/model_element.h"
 #include "verifier/model/process.h"
+
+namespace dbm {
+class fed_t;
+}
 
 class Edge;
 class PublicState;
@@ -71,6 +81,12 @@ public:
     SymbolicState* getInitialState();
     // edges: null-terminated, one edge per process taking part.
     void applyUpdates(PublicState* state, Edge* const* edges);
+    // Restricts zone, valuations after the transition of the edges from the
+    // source state, to the valuations of the source from which it leads into
+    // zone: the transition's resets are undone (last first: x = v, then x
+    // free), then the source locations' invariants and the edges' clock
+    // guards are applied. The source is not changed. Errors as applyUpdates.
+    void stepBack(SymbolicState* source, Edge* const* edges, dbm::fed_t& zone);
 
     // Adds the meta "#depth" (in [0, 2147483647], initially 0) and its
     // increment after every other update, unless "#depth" exists.

@@ -152,4 +152,11 @@ SmallModel::SmallModel() {
     system = builder.build();
 }
 
+dbm::fed_t zoneOf(uint32_t dimension, const std::vector<dbm::clock_constraint_t>& constraints) {
+    dbm::fed_t zone(dimension);
+    zone.setInit();
+    zone.constrainAll(constraints.data(), static_cast<uint32_t>(constraints.size()));
+    return zone;
+}
+
 }  // namespace fixture

@@ -17,6 +17,7 @@
 //   SystemBuilder     a System with its processes, each made by a
 //                     ProcessBuilder over the system's location table
 //   SmallModel        a ready two-process system (below)
+//   zoneOf            a federation of one zone given by its constraints
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "base/ref.h"
+#include "dbm/fed.h"
 #include "verifier/model/clock_expression.h"
 #include "verifier/model/edge.h"
 #include "verifier/model/location_table.h"
@@ -156,5 +158,8 @@ struct SmallModel {
     Edge* receive;
     Edge* urgentReceive;
 };
+
+// The zone where every clock is >= 0, restricted by the constraints.
+dbm::fed_t zoneOf(uint32_t dimension, const std::vector<dbm::clock_constraint_t>& constraints);
 
 }  // namespace fixture
