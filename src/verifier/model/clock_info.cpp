@@ -9,6 +9,11 @@ std::vector<ClockInfo>& table() {
     return clocks;
 }
 
+int32_t& tauIndex() {
+    static int32_t index = -1;
+    return index;
+}
+
 const char* upperOperator(dbm::raw_bound_t bound) {
     return dbm::isStrict(bound) ? "<" : "<=";
 }
@@ -27,6 +32,16 @@ int32_t addClock(const std::string& name) {
 
 void clearClocks() {
     table().clear();
+    tauIndex() = -1;
+}
+
+int32_t addTauClock() {
+    tauIndex() = addClock("#tau");
+    return tauIndex();
+}
+
+int32_t tauClock() {
+    return tauIndex();
 }
 
 int32_t findClock(const std::string& name) {

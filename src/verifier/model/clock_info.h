@@ -4,6 +4,11 @@
 // included). Entries are only appended, and all go together in clearClocks,
 // which is also the reset for tests. The table is made on first use.
 //
+// The hidden clock "#tau" measures the elapsed time of a fastest trace. It is
+// added only through addTauClock, so tauClock always knows its index (-1
+// while it does not exist): it is never listed to the client nor written on
+// the wire.
+//
 // Printers (debugging aids): an entry prints "name (index)"; printClocks
 // prints "ClockInfo:" and one line "  Clock #p  name (index)" per entry;
 // printZone lists the finite, non-trivial bounds of a closed matrix with the
@@ -26,6 +31,10 @@ struct ClockInfo {
 // Appends {size, name} without looking for the name; returns the index.
 int32_t addClock(const std::string& name);
 void clearClocks();
+// Appends "#tau" and remembers its index, which it returns.
+int32_t addTauClock();
+// The index of "#tau", -1 until addTauClock (and again after clearClocks).
+int32_t tauClock();
 // The position of the first entry with that name, -1 when there is none.
 int32_t findClock(const std::string& name);
 // The entries in order; their count is the number of clocks.

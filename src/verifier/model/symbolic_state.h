@@ -92,6 +92,10 @@ public:
     bool equalDiscrete(const SymbolicState& other) const;
     dbm::relation_t relation(SymbolicState* other);
 
+    // Writes the state in the wire format (wire_format.h): every finite bound
+    // of the first zone, or its minimal constraint graph when minimal is set.
+    void writeTo(std::ostream& out, bool minimal) const;
+
     static void setCostFunction(CostFunction function);
     // The hook's value, 0 without a hook.
     int32_t getCost();
