@@ -30,6 +30,9 @@
 // passes through; the state is then partly restricted and the caller drops
 // it.
 //
+// writeTo writes the state in the client's text form (wire_format.h, where
+// the reader is too).
+//
 // The cost hook is process-wide; setCostFunction(nullptr) switches costs
 // off and is the reset for tests.
 #pragma once
