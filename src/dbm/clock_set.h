@@ -3,6 +3,7 @@
 // of word k div 32, (n + 31) div 32 words for dimension n. Zones have at most
 // maxDimension clocks, which bounds the scratch sets kept on the stack.
 
+#include <bit>
 #include <cstdint>
 
 namespace dbm {
@@ -17,6 +18,13 @@ inline constexpr uint32_t maxClockSetWords = clockSetWords(maxDimension);
 
 inline void markClock(uint32_t* bits, uint32_t clock) {
     bits[clock >> 5] |= 1u << (clock & 31);
+}
+
+// The number of clocks in a set of `words` words.
+inline uint32_t countClocks(const uint32_t* bits, uint32_t words) {
+    uint32_t n = 0;
+    for (uint32_t w = 0; w < words; ++w) n += static_cast<uint32_t>(std::popcount(bits[w]));
+    return n;
 }
 
 }  // namespace dbm

@@ -3,7 +3,6 @@
 
 #include "dbm/dbm.h"
 
-#include <bit>
 #include <cassert>
 
 #include "base/bit_table.h"
@@ -304,8 +303,7 @@ void dbm_t::resize(const uint32_t* oldClocks, const uint32_t* newClocks, uint32_
         word_ = emptyTag(base::bitsToIndexTable(newClocks, words, clockTable));
         return;
     }
-    uint32_t newDimension = 0;
-    for (uint32_t w = 0; w < words; ++w) newDimension += std::popcount(newClocks[w]);
+    const uint32_t newDimension = countClocks(newClocks, words);
     if (newDimension < 2) {
         setOneClockZone();
         clockTable[0] = 0;

@@ -39,6 +39,7 @@
 namespace dbm {
 
 class ClockNames;
+class fed_t;
 
 // The largest magnitude of a bound value from outside for a zone of this
 // dimension. A closed matrix built from such bounds has entries of at most
@@ -125,6 +126,12 @@ public:
     // empty or the dimensions differ. Not a proof of a common point.
     bool intersects(const dbm_t& other) const;
     bool intersectsMatrix(const raw_bound_t* m, uint32_t d) const;
+    bool intersectsFederation(const fed_t& federation) const;
+    // Exact inclusion in the union of the federation's zones (an empty zone
+    // is included in any federation).
+    bool isIncludedIn(const fed_t& federation) const;
+    // The same record, or the same empty tag.
+    bool isSameHandle(const dbm_t& other) const { return word_ == other.word_; }
     // Non-empty and no clock has a positive lower bound.
     bool hasZeroLowerBounds() const;
     // The largest (upper bound of x_i) - (bound on x_i - x_k) over the clocks
@@ -209,6 +216,9 @@ public:
     void convexUnion(const raw_bound_t* m, uint32_t d);
     void convexUnionWith(const dbm_t& other);
     void convexUnionWithMatrix(const raw_bound_t* m);
+    // Hull with every zone of the federation in list order (an empty zone
+    // first shares the first one).
+    void convexUnionWithFederation(const fed_t& federation);
 
     // Every clock >= 0 and nothing else; every clock = 0. Empty zones too.
     void setInit();

@@ -1,0 +1,164 @@
+#include "dbm/fed_record.h"
+
+namespace dbm {
+
+namespace {
+
+// A block links to the block allocated before it, so that all can be found.
+struct RecordBlock {
+    RecordBlock* previous;
+    fed_record_t records[fedRecordsPerBlock];
+};
+
+struct NodeBlock {
+    NodeBlock* previous;
+    fed_node_t nodes[fedNodesPerBlock];
+};
+
+struct Pools {
+    fed_record_t* freeRecords;
+    RecordBlock* recordBlocks;
+    fed_node_t* freeNodes;
+    NodeBlock* nodeBlocks;
+};
+
+// Constant-initialised: usable from any static constructor.
+constinit Pools pools{};
+
+// The records of a new block, chained in address order, become the free list.
+void growRecordPool() {
+    RecordBlock* block = new RecordBlock;
+    block->previous = pools.recordBlocks;
+    pools.recordBlocks = block;
+    for (uint32_t k = 0; k + 1 < fedRecordsPerBlock; ++k) {
+        block->records[k].nextFree = &block->records[k + 1];
+    }
+    block->records[fedRecordsPerBlock - 1].nextFree = pools.freeRecords;
+    pools.freeRecords = block->records;
+}
+
+// The nodes of a new block hold the empty zone of dimension 1 already.
+void growNodePool() {
+    NodeBlock* block = new NodeBlock;
+    block->previous = pools.nodeBlocks;
+    pools.nodeBlocks = block;
+    for (uint32_t k = 0; k + 1 < fedNodesPerBlock; ++k) {
+        block->nodes[k].next = &block->nodes[k + 1];
+    }
+    block->nodes[fedNodesPerBlock - 1].next = pools.freeNodes;
+    pools.freeNodes = block->nodes;
+}
+
+}  // namespace
+
+fed_record_t* newFedRecord(uint32_t dimension, uint32_t size, fed_node_t* head) {
+    if (pools.freeRecords == nullptr) growRecordPool();
+    fed_record_t* record = pools.freeRecords;
+    pools.freeRecords = record->nextFree;
+    record->size = size;
+    record->head = head;
+    record->count = 1;
+    record->dimension = dimension;
+    return record;
+}
+
+void freeFedRecord(fed_record_t* record) {
+    freeFedNodes(record->head);
+    record->head = nullptr;
+    record->nextFree = pools.freeRecords;
+    pools.freeRecords = record;
+}
+
+fed_node_t* newFedNode(fed_node_t* next) {
+    if (pools.freeNodes == nullptr) growNodePool();
+    fed_node_t* node = pools.freeNodes;
+    pools.freeNodes = node->next;
+    node->next = next;
+    return node;
+}
+
+void freeFedNodes(fed_node_t* first) {
+    while (first != nullptr) {
+        fed_node_t* node = first;
+        first = node->next;
+        node->zone = dbm_t();
+        node->next = pools.freeNodes;
+        pools.freeNodes = node;
+    }
+}
+
+fed_node_t* copyFedNodes(const fed_node_t* list, fed_node_t* onto) {
+    fed_node_t* front = onto;
+    try {
+        for (; list != nullptr; list = list->next) {
+            front = newFedNode(front);
+            front->zone = list->zone;
+        }
+    } catch (...) {
+        // Give back the nodes made so far; onto stays as it was.
+        while (front != onto) {
+            fed_node_t* node = front;
+            front = node->next;
+            node->next = nullptr;
+            freeFedNodes(node);
+        }
+        throw;
+    }
+    return front;
+}
+
+fed_node_t* appendFedNodes(fed_node_t* a, fed_node_t* b) {
+    if (a == nullptr) return b;
+    fed_node_t* last = a;
+    while (last->next != nullptr) last = last->next;
+    last->next = b;
+    return a;
+}
+
+uint32_t intersectZoneListWithZone(fed_node_t*& head, const dbm_t& zone) {
+    // Held here: zone may be one of the list's own zones.
+    const dbm_t held = zone;
+    const raw_bound_t* m = held.matrix();
+    const uint32_t d = held.getDimension();
+    bool replaced = false;
+    return dropZonesWhere(head, [&](dbm_t& z) {
+        if (!z.intersect(m, d)) return z.isEmpty();
+        if (replaced) return true;
+        z = held;
+        replaced = true;
+        return false;
+    });
+}
+
+FedPoolStats fedPoolStats() {
+    FedPoolStats stats{};
+    for (const RecordBlock* b = pools.recordBlocks; b != nullptr; b = b->previous) {
+        ++stats.recordBlocks;
+    }
+    for (const fed_record_t* r = pools.freeRecords; r != nullptr; r = r->nextFree) {
+        ++stats.freeRecords;
+    }
+    for (const NodeBlock* b = pools.nodeBlocks; b != nullptr; b = b->previous) ++stats.nodeBlocks;
+    for (const fed_node_t* n = pools.freeNodes; n != nullptr; n = n->next) ++stats.freeNodes;
+    return stats;
+}
+
+bool resetFedPools() {
+    const FedPoolStats stats = fedPoolStats();
+    if (stats.freeRecords != stats.recordBlocks * fedRecordsPerBlock ||
+        stats.freeNodes != stats.nodeBlocks * fedNodesPerBlock) {
+        return false;
+    }
+    while (RecordBlock* block = pools.recordBlocks) {
+        pools.recordBlocks = block->previous;
+        delete block;
+    }
+    while (NodeBlock* block = pools.nodeBlocks) {
+        pools.nodeBlocks = block->previous;
+        delete block;
+    }
+    pools = Pools{};
+    return true;
+}
+
+}  // namespace dbm
