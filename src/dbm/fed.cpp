@@ -39,19 +39,22 @@ fed_record_t* fed_t::privateRecord() {
     return record_;
 }
 
-void fed_t::setSingleZone(dbm_t&& zone) {
-    fed_node_t* node = newFedNode(nullptr);
-    node->zone = std::move(zone);
-    const uint32_t d = node->zone.getDimension();
+void fed_t::replaceList(fed_node_t* head, uint32_t size, uint32_t d) {
     if (record_->count > 1) {
-        replaceRecord(newFedRecord(d, 1, node));
+        replaceRecord(newFedRecord(d, size, head));
         return;
     }
     fed_node_t* old = record_->head;
-    record_->head = node;
-    record_->size = 1;
+    record_->head = head;
+    record_->size = size;
     record_->dimension = d;
     freeFedNodes(old);
+}
+
+void fed_t::setSingleZone(dbm_t&& zone) {
+    fed_node_t* node = newFedNode(nullptr);
+    node->zone = std::move(zone);
+    replaceList(node, 1, node->zone.getDimension());
 }
 
 void fed_t::pushZone(const dbm_t& zone) {
@@ -66,16 +69,9 @@ void fed_t::setEmpty() {
 }
 
 void fed_t::setEmptyOfDim(uint32_t d) {
-    if (record_->count > 1) {
-        if (isEmpty() && getDimension() == d) return;
-        replaceRecord(newFedRecord(d, 0, nullptr));
-        return;
-    }
-    fed_node_t* old = record_->head;
-    record_->head = nullptr;
-    record_->size = 0;
-    record_->dimension = d;
-    freeFedNodes(old);
+    // A shared record that already is this empty federation can stay.
+    if (record_->count > 1 && isEmpty() && getDimension() == d) return;
+    replaceList(nullptr, 0, d);
 }
 
 void fed_t::assignZone(const dbm_t& zone) {

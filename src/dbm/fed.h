@@ -314,6 +314,9 @@ private:
     // Null for an empty federation, which no operation on zones changes; else
     // privateRecord().
     fed_record_t* recordToChange() { return isEmpty() ? nullptr : privateRecord(); }
+    // The list (of size zones of dimension d) replaces the old one, which is
+    // released, or left to the other holders of a shared record.
+    void replaceList(fed_node_t* head, uint32_t size, uint32_t d);
     // The federation becomes exactly the non-empty zone.
     void setSingleZone(dbm_t&& zone);
     // Links a node holding the zone at the front of a private record.

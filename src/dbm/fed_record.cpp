@@ -1,5 +1,7 @@
 #include "dbm/fed_record.h"
 
+#include <type_traits>
+
 namespace dbm {
 
 namespace {
@@ -7,12 +9,13 @@ namespace {
 // A block links to the block allocated before it, so that all can be found.
 struct RecordBlock {
     RecordBlock* previous;
-    fed_record_t records[fedRecordsPerBlock];
+    fed_record_t items[fedRecordsPerBlock];
 };
 
+// The nodes of a new block hold the empty zone of dimension 1 already.
 struct NodeBlock {
     NodeBlock* previous;
-    fed_node_t nodes[fedNodesPerBlock];
+    fed_node_t items[fedNodesPerBlock];
 };
 
 struct Pools {
@@ -25,34 +28,46 @@ struct Pools {
 // Constant-initialised: usable from any static constructor.
 constinit Pools pools{};
 
-// The records of a new block, chained in address order, become the free list.
-void growRecordPool() {
-    RecordBlock* block = new RecordBlock;
-    block->previous = pools.recordBlocks;
-    pools.recordBlocks = block;
-    for (uint32_t k = 0; k + 1 < fedRecordsPerBlock; ++k) {
-        block->records[k].nextFree = &block->records[k + 1];
-    }
-    block->records[fedRecordsPerBlock - 1].nextFree = pools.freeRecords;
-    pools.freeRecords = block->records;
+// Adds a block to the chain; its items, linked in address order by
+// link(item, next), go in front of the free list.
+template <typename Block, typename Item, typename Link>
+void addBlock(Block*& blocks, Item*& freeList, Link link) {
+    Block* block = new Block;
+    block->previous = blocks;
+    blocks = block;
+    constexpr size_t n = std::extent_v<decltype(Block::items)>;
+    for (size_t k = 0; k + 1 < n; ++k) link(block->items[k], &block->items[k + 1]);
+    link(block->items[n - 1], freeList);
+    freeList = block->items;
 }
 
-// The nodes of a new block hold the empty zone of dimension 1 already.
-void growNodePool() {
-    NodeBlock* block = new NodeBlock;
-    block->previous = pools.nodeBlocks;
-    pools.nodeBlocks = block;
-    for (uint32_t k = 0; k + 1 < fedNodesPerBlock; ++k) {
-        block->nodes[k].next = &block->nodes[k + 1];
+void linkRecord(fed_record_t& record, fed_record_t* next) {
+    record.nextFree = next;
+}
+
+void linkNode(fed_node_t& node, fed_node_t* next) {
+    node.next = next;
+}
+
+template <typename Block>
+uint32_t countBlocks(const Block* blocks) {
+    uint32_t n = 0;
+    for (; blocks != nullptr; blocks = blocks->previous) ++n;
+    return n;
+}
+
+template <typename Block>
+void deleteBlocks(Block*& blocks) {
+    while (Block* block = blocks) {
+        blocks = block->previous;
+        delete block;
     }
-    block->nodes[fedNodesPerBlock - 1].next = pools.freeNodes;
-    pools.freeNodes = block->nodes;
 }
 
 }  // namespace
 
 fed_record_t* newFedRecord(uint32_t dimension, uint32_t size, fed_node_t* head) {
-    if (pools.freeRecords == nullptr) growRecordPool();
+    if (pools.freeRecords == nullptr) addBlock(pools.recordBlocks, pools.freeRecords, linkRecord);
     fed_record_t* record = pools.freeRecords;
     pools.freeRecords = record->nextFree;
     record->size = size;
@@ -70,7 +85,7 @@ void freeFedRecord(fed_record_t* record) {
 }
 
 fed_node_t* newFedNode(fed_node_t* next) {
-    if (pools.freeNodes == nullptr) growNodePool();
+    if (pools.freeNodes == nullptr) addBlock(pools.nodeBlocks, pools.freeNodes, linkNode);
     fed_node_t* node = pools.freeNodes;
     pools.freeNodes = node->next;
     node->next = next;
@@ -131,14 +146,10 @@ uint32_t intersectZoneListWithZone(fed_node_t*& head, const dbm_t& zone) {
 }
 
 FedPoolStats fedPoolStats() {
-    FedPoolStats stats{};
-    for (const RecordBlock* b = pools.recordBlocks; b != nullptr; b = b->previous) {
-        ++stats.recordBlocks;
-    }
+    FedPoolStats stats{countBlocks(pools.recordBlocks), 0, countBlocks(pools.nodeBlocks), 0};
     for (const fed_record_t* r = pools.freeRecords; r != nullptr; r = r->nextFree) {
         ++stats.freeRecords;
     }
-    for (const NodeBlock* b = pools.nodeBlocks; b != nullptr; b = b->previous) ++stats.nodeBlocks;
     for (const fed_node_t* n = pools.freeNodes; n != nullptr; n = n->next) ++stats.freeNodes;
     return stats;
 }
@@ -149,14 +160,8 @@ bool resetFedPools() {
         stats.freeNodes != stats.nodeBlocks * fedNodesPerBlock) {
         return false;
     }
-    while (RecordBlock* block = pools.recordBlocks) {
-        pools.recordBlocks = block->previous;
-        delete block;
-    }
-    while (NodeBlock* block = pools.nodeBlocks) {
-        pools.nodeBlocks = block->previous;
-        delete block;
-    }
+    deleteBlocks(pools.recordBlocks);
+    deleteBlocks(pools.nodeBlocks);
     pools = Pools{};
     return true;
 }
