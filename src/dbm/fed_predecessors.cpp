@@ -59,21 +59,22 @@ void fed_t::timedPredecessors(const fed_t& bad) {
 bool fed_t::isIncludedInTimedPredecessors(const fed_t& good, const fed_t& bad) const {
     if (isEmpty()) return true;
     if (good.isEmpty() || good.record_ == bad.record_) return false;
+    // Each step rejects with an exact inclusion test: a zone-wise one would
+    // also reject a federation that lies in a union of zones only together.
     fed_t goodPast = good;
     goodPast.down();
-    if ((relation(goodPast) & Subset) == 0) return false;
+    if (!isIncludedIn(goodPast)) return false;
     if (bad.isEmpty()) return true;
     fed_t avoiding = good;
     avoiding.timedPredecessorsZone(bad.firstZone());
-    if (bad.size() == 1) return isIncludedIn(avoiding);
-    if ((relation(avoiding) & Subset) == 0) return false;
+    if (!isIncludedIn(avoiding)) return false;
     for (const fed_node_t* b = bad.head()->next; b != nullptr; b = b->next) {
         fed_t avoidingThis = good;
         avoidingThis.timedPredecessorsZone(b->zone);
-        if ((relation(avoidingThis) & Subset) == 0) return false;
+        if (!isIncludedIn(avoidingThis)) return false;
         avoiding.intersectWith(avoidingThis);
     }
-    return isIncludedIn(avoiding);
+    return bad.size() == 1 || isIncludedIn(avoiding);
 }
 
 }  // namespace dbm
