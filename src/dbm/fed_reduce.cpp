@@ -283,12 +283,8 @@ void fed_t::reduceByGroups() {
 }
 
 void fed_t::appendAllReduced(fed_t& other) {
-    if (&other == this) {
-        fed_t copy = other;
-        appendAllReduced(copy);
-        return;
-    }
-    if (other.isEmpty()) return;
+    // The union of a federation with itself is itself.
+    if (&other == this || other.isEmpty()) return;
     if (!isEmpty()) {
         fed_record_t* r = privateRecord();
         fed_record_t* o = other.privateRecord();

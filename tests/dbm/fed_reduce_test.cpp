@@ -167,9 +167,9 @@ TEST_F(FedTest, IntersectionsHoldTheRightPoints) {
     expectHandles(self, zonesOf(f));
     self.intersectWith(fed_t(2));
     EXPECT_TRUE(self.isEmpty());
-    fed_t doubled = f;
-    doubled.appendAllReduced(doubled);
-    EXPECT_TRUE(sameSet(matricesOf(doubled), matricesOf(f)));
+    fed_t same = f;
+    same.appendAllReduced(same);
+    expectHandles(same, zonesOf(f));
 }
 
 // Model difference constraints between clocks 1 and above.
