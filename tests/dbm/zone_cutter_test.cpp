@@ -1,8 +1,8 @@
 // Cutting a zone by a subtracted zone: on the random samples, every point of
 // the box lies in exactly one piece when it lies in the zone and not in the
 // subtracted one, and in no piece otherwise; the pieces are closed, and a
-// shared zone keeps its other holder's bounds. The piece order of a small
-// example is pinned, since it reaches the federation order.
+// shared zone keeps its other holder's bounds. The order of the cuts reaches
+// the federation order (pinned further in fed_subtract_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -79,29 +79,18 @@ TEST(ZoneCutter, PiecesPartitionTheDifference) {
     });
 }
 
-TEST(ZoneCutter, DeepestCutFirst) {
+TEST(ZoneCutter, UnboundedEntriesFirst) {
     using dbm::lessEqual;
     using dbm::lessThan;
-    // One clock: [0,3] minus [1,2]. Both bounds of [1,2] cut equally deep, so
-    // the lower one (first in row-major order) goes first: [0,1) is cut off,
-    // and what is left of the zone, (2,3], ends first in the list.
-    const Matrix z = zoneOf(2, {{1, 0, lessEqual(3)}});
-    const Matrix b = zoneOf(2, {{1, 0, lessEqual(2)}, {0, 1, lessEqual(-1)}});
-    const std::vector<Matrix> expected = {
-        zoneOf(2, {{1, 0, lessEqual(3)}, {0, 1, lessThan(-2)}}),
-        zoneOf(2, {{1, 0, lessThan(1)}}),
-    };
-    EXPECT_EQ(cut(z, b), expected);
-
     // An entry that Z leaves infinite scores lowest: x2 <= 4 is cut before
     // the deeper x1 <= 1, although it comes later in row-major order.
-    const Matrix z2 = zoneOf(3, {{1, 0, lessEqual(6)}});
-    const Matrix b2 = zoneOf(3, {{1, 0, lessEqual(1)}, {2, 0, lessEqual(4)}});
-    const std::vector<Matrix> expected2 = {
+    const Matrix z = zoneOf(3, {{1, 0, lessEqual(6)}});
+    const Matrix b = zoneOf(3, {{1, 0, lessEqual(1)}, {2, 0, lessEqual(4)}});
+    const std::vector<Matrix> expected = {
         zoneOf(3, {{1, 0, lessEqual(6)}, {0, 1, lessThan(-1)}, {2, 0, lessEqual(4)}}),
         zoneOf(3, {{1, 0, lessEqual(6)}, {0, 2, lessThan(-4)}}),
     };
-    EXPECT_EQ(cut(z2, b2), expected2);
+    EXPECT_EQ(cut(z, b), expected);
 }
 
 }  // namespace
