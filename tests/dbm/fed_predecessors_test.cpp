@@ -23,20 +23,13 @@ using dbm::lessEqual;
 // Far enough for every clock to pass every bound of the samples.
 constexpr int64_t kLongestDelay = 12;
 
-bool inUnion(const Union& u, const Point& p, int64_t scale) {
-    for (const Matrix& m : u) {
-        if (holds(m, p, scale)) return true;
-    }
-    return false;
-}
-
 bool reachesAvoiding(const Union& good, const Union& bad, const Point& q) {
     constexpr int64_t scale = 2 * kScale;
     Point p = q;
     for (int64_t t = 0; t <= kLongestDelay * scale; ++t) {
         for (size_t i = 1; i < q.size(); ++i) p[i] = 2 * q[i] + t;
-        if (inUnion(bad, p, scale)) return false;
-        if (inUnion(good, p, scale)) return true;
+        if (holdersOf(bad, p, scale) > 0) return false;
+        if (holdersOf(good, p, scale) > 0) return true;
     }
     return false;
 }

@@ -58,13 +58,6 @@ void forEachUnionPair(uint32_t seed, F f) {
     }
 }
 
-// How many zones of the union hold the point.
-int holders(const Union& u, const Point& q) {
-    int count = 0;
-    for (const Matrix& m : u) count += holds(m, q, kScale);
-    return count;
-}
-
 TEST_F(FedTest, SubtractionLeavesExactlyTheDifference) {
     forEachUnionPair(61, [](uint32_t n, const Union& a, const Union& b) {
         const fed_t other = fedFrom(n, b);
@@ -81,10 +74,11 @@ TEST_F(FedTest, SubtractionLeavesExactlyTheDifference) {
         ASSERT_FALSE(difference.hasEmptyZone());
         const Union left = matricesOf(difference), leftFirst = matricesOf(lessFirst);
         forEachPoint(n, kBox, [&](const Point& q) {
-            const bool inA = holders(a, q) > 0;
-            ASSERT_EQ(holders(left, q) > 0, inA && holders(b, q) == 0);
-            ASSERT_EQ(holders(leftFirst, q) > 0, inA && !holds(b[0], q, kScale));
-            ASSERT_EQ(holders(pieces, q), holds(a[0], q, kScale) && !holds(b[0], q, kScale));
+            const bool inA = holdersOf(a, q, kScale) > 0;
+            ASSERT_EQ(holdersOf(left, q, kScale) > 0, inA && holdersOf(b, q, kScale) == 0);
+            ASSERT_EQ(holdersOf(leftFirst, q, kScale) > 0, inA && !holds(b[0], q, kScale));
+            ASSERT_EQ(holdersOf(pieces, q, kScale),
+                      holds(a[0], q, kScale) && !holds(b[0], q, kScale));
         });
     });
 }

@@ -56,6 +56,12 @@ dbm::fed_t fedFrom(uint32_t n, const Union& zones) {
     return fedOf(n, list);
 }
 
+int holdersOf(const Union& u, const Point& q, int64_t scale) {
+    int count = 0;
+    for (const Matrix& m : u) count += holds(m, q, scale);
+    return count;
+}
+
 bool zoneInUnion(const Matrix& z, const Union& u) {
     return !someOutside(z, u, 0);
 }

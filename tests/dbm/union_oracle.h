@@ -18,6 +18,9 @@ Union matricesOf(const dbm::fed_t& f);
 // A federation listing the zones in this order.
 dbm::fed_t fedFrom(uint32_t n, const Union& zones);
 
+// How many zones of the union hold the point (in units of 1/scale).
+int holdersOf(const Union& u, const Point& q, int64_t scale);
+
 bool zoneInUnion(const Matrix& z, const Union& u);
 bool unionInUnion(const Union& a, const Union& b);
 inline bool sameSet(const Union& a, const Union& b) {
