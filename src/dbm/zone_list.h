@@ -24,15 +24,6 @@ inline void setList(fed_record_t* r, zone_list_t list) {
     r->head = list.head;
 }
 
-// Unlinks the node that *link points to and gives it back to the pool (its
-// zone released); *link then points to the node that followed.
-inline void freeNodeAt(fed_node_t** link) {
-    fed_node_t* node = *link;
-    *link = node->next;
-    node->next = nullptr;
-    freeFedNodes(node);
-}
-
 // The two lists as one: the shorter one is walked and placed first (a when
 // it has no more zones than b).
 inline zone_list_t joinZoneLists(zone_list_t a, zone_list_t b) {
