@@ -26,6 +26,8 @@ public:
     // The id must be below size().
     Location* at(int32_t id) { return &locations[id]; }
     const Location* at(int32_t id) const { return &locations[id]; }
+    // The location with id k is data()[k]; the address never changes.
+    Location* data() { return locations.data(); }
     uint32_t size() const { return static_cast<uint32_t>(locations.size()); }
     uint32_t capacity() const { return capacity_; }
 

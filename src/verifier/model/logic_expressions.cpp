@@ -4,6 +4,7 @@
 #include "verifier/model/exceptions.h"
 #include "verifier/model/expression_visitor.h"
 #include "verifier/model/public_state.h"
+#include "verifier/model/symbolic_state.h"
 
 AndExpr::AndExpr(ExpressionRef left, ExpressionRef right)
     : Expression(left->isTrivial() && right->isTrivial(), left->isConvex() && right->isConvex()),
@@ -63,11 +64,24 @@ int32_t OrExpr::evaluate(PublicState* state) {
 }
 
 int32_t OrExpr::uniteZones(PublicState* state) {
-    if (state->getSymbolicState() == nullptr) {
+    SymbolicState* symbolic = state->getSymbolicState();
+    if (symbolic == nullptr) {
         throw Bug("OrExpr of two clock conditions evaluated on a view without a symbolic state");
     }
-    // Unreachable until SymbolicState exists: no view can answer one yet.
-    throw Bug("OrExpr of two clock conditions needs the symbolic state's federation union");
+    dbm::fed_t& zone = symbolic->zone;
+    const dbm::fed_t before = zone;
+    if (left->evaluate(symbolic) == 0) {
+        zone = before;
+        return right->evaluate(symbolic) != 0 ? 1 : 0;
+    }
+    const dbm::fed_t leftPart = zone;
+    zone = before;
+    if (right->evaluate(symbolic) != 0) {
+        zone.unionWith(leftPart);
+    } else {
+        zone = leftPart;
+    }
+    return 1;
 }
 
 void OrExpr::normalise(DisjunctiveForm& form) {

@@ -6,11 +6,11 @@
 //
 // OrExpr answers 0 or 1. When an operand is trivial it is evaluated first
 // (left when both are) and the other only when it answered 0. When both
-// restrict the zone, the answer is the union of what each leaves of the
-// zone, which takes the concrete state's federation: on a view that hides
-// its symbolic state that is a Bug. Its negation is makeConjunction(not left,
-// not right). An OR is convex only when its left operand is trivial and its
-// right operand convex.
+// restrict the zone, both run on the concrete state behind the view, each
+// from the zone as it was, and the zone becomes the union of what they
+// leave; on a view that hides its symbolic state that is a Bug. Its
+// negation is makeConjunction(not left, not right). An OR is convex only
+// when its left operand is trivial and its right operand convex.
 //
 // makeConjunction of two ClockExprs is one new ClockExpr with the left's
 // constraints, then the right's (applied to a zone in one call); of anything

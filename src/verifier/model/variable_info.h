@@ -25,6 +25,10 @@ struct VariableInfo {
     int32_t initial;
     int32_t index;
     std::string name;
+
+    // Internal variables of the verifier ("#depth" and the like) are named
+    // "#..." and are never shown to the client.
+    bool isHidden() const { return !name.empty() && name[0] == '#'; }
 };
 
 class VariableInfoTable {

@@ -7,9 +7,13 @@
 
 #include "model_fixture.h"
 #include "verifier/model/clock_expression.h"
+#include "verifier/model/clock_info.h"
 #include "verifier/model/exceptions.h"
 #include "verifier/model/expression_visitor.h"
 #include "verifier/model/logic_expressions.h"
+#include "verifier/model/pooled_state_guard.h"
+#include "verifier/model/symbolic_state.h"
+#include "verifier/model/system.h"
 #include "verifier/model/trivial_expressions.h"
 
 namespace {
@@ -155,6 +159,57 @@ TEST(StateExpressions, OrOfTwoClockConditionsNeedsASymbolicState) {
                      "OrExpr of two clock conditions evaluated on a view without a symbolic state");
     }
     EXPECT_TRUE(view.constrained.empty());
+}
+
+// Both sides start from the zone as it was; the zone becomes the union of
+// what they leave (or what the one that holds leaves).
+using StateExpressionsOnZones = fixture::ModelTablesTest;
+
+TEST_F(StateExpressionsOnZones, OrOfTwoClockConditionsUnitesTheZones) {
+    // Zones over t(0) and x: [low, high] for x.
+    auto interval = [](int32_t low, int32_t high) {
+        dbm::fed_t zone(2);
+        zone.setInit();
+        zone.constrain(1, 0, dbm::lessEqual(high));
+        zone.constrain(0, 1, dbm::lessEqual(-low));
+        return zone;
+    };
+    auto unionOf = [](dbm::fed_t a, const dbm::fed_t& b) {
+        a.unionWith(b);
+        return a;
+    };
+    const ExpressionRef atMostOne = clockExpr(1, 0, 1, false);
+    const ExpressionRef atLeastThree = clockExpr(0, 1, -3, false);
+    const ExpressionRef never = constant(0);
+    struct Case {
+        const char* name;
+        ExpressionRef expression;
+        dbm::fed_t zone;
+        int32_t value;
+        dbm::fed_t expected;
+        uint32_t zones;
+    };
+    const Case cases[] = {
+        {"both hold", orOf(atMostOne, atLeastThree), interval(0, 5), 1,
+         unionOf(interval(0, 1), interval(3, 5)), 2},
+        {"neither holds", orOf(atMostOne, atLeastThree), interval(2, 2), 0, dbm::fed_t(2), 0},
+        {"left false on a zone it kept", orOf(andOf(atMostOne, never), atLeastThree),
+         interval(0, 5), 1, interval(3, 5), 1},
+        {"right false on a zone it kept", orOf(atMostOne, andOf(atLeastThree, never)),
+         interval(0, 5), 1, interval(0, 1), 1},
+        {"one side covers the other", orOf(atMostOne, clockExpr(1, 0, 4, false)), interval(0, 5), 1,
+         interval(0, 4), 1},
+    };
+    for (const char* clock : {"t(0)", "x"}) addClock(clock);
+    base::Ref<System> system(new System(0));
+    PooledStateGuard state(SymbolicState::create(system.get()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.get()->zone = c.zone;
+        EXPECT_EQ(c.expression->evaluate(state.get()), c.value);
+        EXPECT_EQ(state.get()->zone.size(), c.zones);
+        EXPECT_EQ(state.get()->zone.relation(c.expected), dbm::Equal);
+    }
 }
 
 TEST(StateExpressions, Flags) {

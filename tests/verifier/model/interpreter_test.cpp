@@ -8,30 +8,12 @@
 #include "model_fixture.h"
 #include "verifier/model/clock_info.h"
 #include "verifier/model/exceptions.h"
+#include "verifier/model/pooled_state_guard.h"
 #include "verifier/model/program.h"
 #include "verifier/model/program_expression.h"
+#include "verifier/model/symbolic_state.h"
+#include "verifier/model/system.h"
 #include "verifier/model/variable_info.h"
-#include "verifier/model/zone_satisfies.h"
-
-// Stand-in for the zone query that SymbolicState defines: it records the
-// questions and answers as told. Remove it when SymbolicState lands, and
-// ask a real zone in the test that uses it.
-namespace {
-struct ZoneQuery {
-    SymbolicState* state;
-    int32_t i;
-    int32_t j;
-    dbm::raw_bound_t bound;
-    bool operator==(const ZoneQuery&) const = default;
-};
-std::vector<ZoneQuery> zoneQueries;
-bool zoneAnswer = true;
-}  // namespace
-
-bool zoneSatisfies(SymbolicState* state, int32_t i, int32_t j, dbm::raw_bound_t bound) {
-    zoneQueries.push_back({state, i, j, bound});
-    return zoneAnswer;
-}
 
 namespace {
 
@@ -302,33 +284,35 @@ TEST_F(Interpreter, EndlessRecursionStopsWithAnError) {
     }
 }
 
+// cexpr i j bound tests whether the zone meets x_i - x_j within the bound;
+// guards run on live, shared states, so it must never restrict the zone.
 TEST_F(Interpreter, CexprOnlyAsksTheZone) {
-    class ViewWithZone : public RecordingState {
-    public:
-        SymbolicState* getSymbolicState() override {
-            return reinterpret_cast<SymbolicState*>(this);
-        }
-    };
     base::Ref<Program> program(new Program(modelVariables()));
-    emitAll(*program, {{Push, 1}, {Push, 2}, {Push, 5}, {Cexpr, 0}, {Halt}});
-    const int32_t strict = program->size();
-    emitAll(*program, {{Push, 2}, {Push, 0}, {Push, -3}, {Cexpr, 1}, {Halt}});
-    ViewWithZone view;
-    SymbolicState* zone = view.getSymbolicState();
-    zoneQueries.clear();
+    const int32_t yWithinFiveOfX = program->size();
+    emitAll(*program, {{Push, 2}, {Push, 1}, {Push, 5}, {Cexpr, 0}, {Halt}});
+    const int32_t xBelowThree = program->size();
+    emitAll(*program, {{Push, 1}, {Push, 0}, {Push, 3}, {Cexpr, 1}, {Halt}});
+    const int32_t xAtMostThree = program->size();
+    emitAll(*program, {{Push, 1}, {Push, 0}, {Push, 3}, {Cexpr, 0}, {Halt}});
 
-    zoneAnswer = true;
-    EXPECT_EQ(ProgramExpression(program, 0).evaluate(&view), 1);
-    zoneAnswer = false;
-    EXPECT_EQ(ProgramExpression(program, strict).evaluate(&view), 0);
-    EXPECT_EQ(zoneQueries, (std::vector<ZoneQuery>{{zone, 1, 2, dbm::lessEqual(5)},
-                                                   {zone, 2, 0, dbm::lessThan(-3)}}));
-    EXPECT_TRUE(view.constrained.empty());
-    EXPECT_TRUE(view.resets.empty());
+    // 3 <= x <= 10 and y - x = 7.
+    base::Ref<System> system(new System(0));
+    PooledStateGuard state(SymbolicState::create(system.get()));
+    dbm::fed_t& zone = state.get()->zone;
+    zone.setZero();
+    zone.resetClock(2, 7);
+    zone.up();
+    const dbm::clock_constraint_t xFromThreeToTen[] = {{1, 0, dbm::lessEqual(10)},
+                                                       {0, 1, dbm::lessEqual(-3)}};
+    ASSERT_TRUE(zone.constrainAll(xFromThreeToTen, 2));
+    const dbm::fed_t before = zone;
 
-    RecordingState noZone;
-    EXPECT_EQ(ProgramExpression(program, strict).evaluate(&noZone), 1);
-    EXPECT_EQ(zoneQueries.size(), 2u);
+    EXPECT_EQ(ProgramExpression(program, yWithinFiveOfX).evaluate(state.get()), 0);
+    EXPECT_EQ(ProgramExpression(program, xBelowThree).evaluate(state.get()), 0);
+    EXPECT_EQ(ProgramExpression(program, xAtMostThree).evaluate(state.get()), 1);
+    EXPECT_EQ(zone.head(), before.head()) << "the zone's record was copied";
+    EXPECT_EQ(zone.relation(before), dbm::Equal);
+    EXPECT_EQ(zone.size(), 1u);
 }
 
 TEST_F(Interpreter, UnknownOpcodeIsABug) {

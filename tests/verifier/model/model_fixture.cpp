@@ -4,6 +4,7 @@
 
 #include "verifier/model/channel_table.h"
 #include "verifier/model/clock_info.h"
+#include "verifier/model/symbolic_state.h"
 #include "verifier/model/trivial_expressions.h"
 #include "verifier/model/variable_info.h"
 
@@ -14,6 +15,7 @@ void resetModelTables() {
     integerInfoTable().clear();
     metaInfoTable().clear();
     clearChannels();
+    SymbolicState::setCostFunction(nullptr);
 }
 
 bool RecordingState::constrain(const dbm::clock_constraint_t* constraints, int32_t count) {
@@ -71,6 +73,83 @@ base::Ref<Process> ProcessBuilder::build() {
 void synchronise(Edge* edge, int32_t syncValue) {
     const std::string text = channelOf(syncValue).name + (syncValue > 0 ? "!" : "?");
     edge->setSync(constant(syncValue), {syncValue}, text);
+}
+
+namespace {
+
+class Effect final : public TrivialExpression {
+public:
+    explicit Effect(std::function<int32_t(PublicState*)> run) : run(std::move(run)) {}
+    void accept(ExpressionVisitor*) override {}
+    int32_t evaluate(PublicState* state) override { return run(state); }
+
+private:
+    const std::function<int32_t(PublicState*)> run;
+};
+
+}  // namespace
+
+ExpressionRef effect(std::function<int32_t(PublicState*)> run) {
+    return ExpressionRef(new Effect(std::move(run)));
+}
+
+SystemBuilder::SystemBuilder(uint32_t locationCount) : made(new System(locationCount)) {}
+
+ProcessBuilder& SystemBuilder::process(const std::string& name) {
+    const auto index = static_cast<int32_t>(processes.size());
+    return processes.emplace_back(made->getLocations(), index, name);
+}
+
+base::Ref<System> SystemBuilder::build() {
+    for (ProcessBuilder& process : processes) made->addProcess(process.build());
+    made->analyse();
+    return made;
+}
+
+SmallModel::SmallModel() {
+    for (const char* clock : {"t(0)", "x", "y"}) addClock(clock);
+    integerInfoTable().add("i", 0, 5, 1);
+    integerInfoTable().add("j", -10, 10, 0);
+    metaInfoTable().add("m", 0, 100, 7);
+    metaInfoTable().add("#hidden", 0, 100, 3);
+    const int32_t c = addChannel(false, false, "c", 0);
+    const int32_t u = addChannel(true, false, "u", 0);
+
+    SystemBuilder builder(5);
+    ProcessBuilder& processP = builder.process("P");
+    p0 = processP.location("p0");
+    p1 = processP.location("p1", true);
+    p2 = processP.location("p2", false, true);
+    p0->setInvariant(clockExpr(x, 0, 5, false), "x <= 5");
+    send = processP.edge(0, 1);
+    send->setGuard(constant(1), clockExpr(0, x, -2, false), "x >= 2");
+    synchronise(send, c);
+    send->setUpdate(effect([](PublicState* state) {
+                        state->resetClock(x, 0);
+                        ++state->getIntegers()[i];
+                        return 0;
+                    }),
+                    "x := 0, i := i + 1");
+    tau = processP.edge(1, 2);
+    urgentSend = processP.edge(2, 0);
+    urgentSend->setGuard(effect([](PublicState* state) { return state->getIntegers()[i] > 1; }),
+                         constant(1), "i > 1");
+    synchronise(urgentSend, u);
+
+    ProcessBuilder& processQ = builder.process("Q");
+    q0 = processQ.location("q0");
+    q1 = processQ.location("q1");
+    q0->setInvariant(clockExpr(y, 0, 10, false), "y <= 10");
+    receive = processQ.edge(0, 1);
+    synchronise(receive, -c);
+    receive->setUpdate(effect([](PublicState* state) {
+                           state->resetClock(y, 0);
+                           return 0;
+                       }),
+                       "y := 0");
+    urgentReceive = processQ.edge(1, 0);
+    synchronise(urgentReceive, -u);
+    system = builder.build();
 }
 
 }  // namespace fixture

@@ -4,18 +4,26 @@
 // model_fixture.cpp into their test program).
 //
 //   ModelTablesTest   a test base that empties the process-wide clock,
-//                     variable and channel tables before and after each test
+//                     variable and channel tables and removes the cost hook
+//                     before and after each test
 //   RecordingState    a PublicState over plain arrays that records what an
 //                     evaluation asks of the zone instead of keeping one
 //   constant, clockExpr, clockConstraint   expression shorthands
 //   ProcessBuilder    adds a process's locations to a LocationTable and makes
 //                     its edges (true guards, no synchronisation, no update)
 //   synchronise       makes an edge send (+id) or receive (-id) on a channel
+//   effect            a trivial expression that runs a function on the
+//                     state: integer guards, invariants and updates
+//   SystemBuilder     a System with its processes, each made by a
+//                     ProcessBuilder over the system's location table
+//   SmallModel        a ready two-process system (below)
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -27,6 +35,7 @@
 #include "verifier/model/location_table.h"
 #include "verifier/model/process.h"
 #include "verifier/model/public_state.h"
+#include "verifier/model/system.h"
 
 namespace fixture {
 
@@ -94,5 +103,58 @@ private:
 // The edge's sync becomes the constant value, with that single sync value and
 // the text "name!" or "name?".
 void synchronise(Edge* edge, int32_t syncValue);
+
+ExpressionRef effect(std::function<int32_t(PublicState*)> run);
+
+class SystemBuilder {
+public:
+    explicit SystemBuilder(uint32_t locationCount);
+
+    // The builder of the next process; it stays valid until build.
+    ProcessBuilder& process(const std::string& name);
+    // For updates, priorities and the depth counter before build.
+    System& system() { return *made; }
+    // Adds the processes in order and analyses them: call it after the
+    // channels are added.
+    base::Ref<System> build();
+
+private:
+    base::Ref<System> made;
+    std::deque<ProcessBuilder> processes;
+};
+
+// Two processes over the clocks t(0), x, y, the integers i in [0, 5]
+// (initially 1) and j in [-10, 10] (0), the metas m in [0, 100] (7) and
+// #hidden in [0, 100] (3), a binary channel c (id 1) and an urgent binary
+// channel u (id 2):
+//
+//   P: p0 {x <= 5} --send: x >= 2, c!, x := 0, i := i + 1--> p1 (committed)
+//      p1 --tau--> p2 (urgent) --urgentSend: i > 1, u!--> p0
+//   Q: q0 {y <= 10} --receive: c?, y := 0--> q1 --urgentReceive: u?--> q0
+//
+// Guards are true unless given; the analysis marks p0 and q0 loop entries.
+// Build it on empty tables (ModelTablesTest).
+struct SmallModel {
+    static constexpr int32_t x = 1;
+    static constexpr int32_t y = 2;
+    static constexpr int32_t i = 0;  // integer slots
+    static constexpr int32_t j = 1;
+    static constexpr int32_t m = 0;  // meta slots
+    static constexpr int32_t hidden = 1;
+
+    SmallModel();
+
+    base::Ref<System> system;
+    Location* p0;
+    Location* p1;
+    Location* p2;
+    Location* q0;
+    Location* q1;
+    Edge* send;
+    Edge* tau;
+    Edge* urgentSend;
+    Edge* receive;
+    Edge* urgentReceive;
+};
 
 }  // namespace fixture

@@ -1,0 +1,32 @@
+#include "verifier/model/int_vector.h"
+
+#include <ostream>
+
+#include "base/words.h"
+#include "verifier/model/variable_info.h"
+
+IntVector::IntVector(uint32_t count) : count(count), values(std::make_unique<int32_t[]>(count)) {}
+
+void IntVector::assign(const IntVector& other) {
+    if (&other != this) base::copyWords(values.get(), other.values.get(), count);
+}
+
+bool IntVector::equals(const IntVector& other) const {
+    return base::equalWords(values.get(), other.values.get(), count);
+}
+
+void IntVector::initialise(const VariableInfoTable& table) {
+    for (const VariableInfo& entry : table.entries()) values[entry.index] = entry.initial;
+}
+
+void IntVector::initialiseHidden(const VariableInfoTable& table) {
+    for (const VariableInfo& entry : table.entries()) {
+        if (entry.isHidden()) values[entry.index] = entry.initial;
+    }
+}
+
+void IntVector::print(const VariableInfoTable& table, std::ostream& out) const {
+    for (const VariableInfo& entry : table.entries()) {
+        out << entry.name << "=" << values[entry.index] << " ";
+    }
+}

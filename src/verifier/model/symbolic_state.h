@@ -1,0 +1,123 @@
+// SymbolicState: the state every part of the verifier passes around: the
+// current location of each process, the integer and meta values, and the
+// clock part as a federation (shared with copies, copied on write).
+//
+// States come from the pool of their System (system.h) and go back to it:
+// create takes the state released last, or makes a new one; release gives
+// it back. Pooled states are reused without reset: whoever takes one sets
+// what it needs. A new state has trace index -1, mustStore 0, every process
+// in the location with id 0, an empty federation of the clock table's
+// dimension, zeroed integers and metas, and the hidden metas ("#...") at
+// their initial values. Counts are those of the tables when the state is
+// made; all states of one System must be made after its tables are
+// complete. A released state must not be used again by its releaser, and
+// every state must be back in the pool before its System goes.
+//
+// Locations are kept as global ids (one 32-bit word per process), never as
+// pointers: state sets hash and store these words, so runs do not depend on
+// addresses. hashDiscrete is the hash of a state's discrete part: the
+// integer values hashed with the hash of the location ids as seed (metas
+// take no part).
+//
+// Queries: isUrgent (some location urgent or committed), isCommitted,
+// hasUrgentSync (an urgent synchronisation between two processes, or an
+// urgent broadcast send, is enabled), bypassesLoopEntries (no process of
+// the edges is now in a loop entry; false for no edges), equalDiscrete
+// (locations and integers), relation (equalDiscrete, then the federations'
+// relation, refined by the costs when a cost hook is set). applyInvariants
+// evaluates the current locations' invariants in process order and answers
+// false at the first that gives 0. CannotEvaluateExpression from byte code
+// passes through; the state is then partly restricted and the caller drops
+// it.
+//
+// The cost hook is process-wide; setCostFunction(nullptr) switches costs
+// off and is the reset for tests.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+
+#include "dbm/fed.h"
+#include "dbm/relation.h"
+#include "verifier/model/edge_array.h"
+#include "verifier/model/int_vector.h"
+#include "verifier/model/location.h"
+#include "verifier/model/public_state.h"
+
+class System;
+
+class SymbolicState final : public PublicState {
+public:
+    using CostFunction = int32_t (*)(SymbolicState*);
+
+    static SymbolicState* create(System* system);
+    void release() noexcept;
+    // Copies the other's locations, values, trace index and mustStore, and
+    // shares its federation. Answers this state.
+    SymbolicState* assign(const SymbolicState& other);
+    SymbolicState* clone() const;
+    // As clone, but the zone is whatever the pooled state held: set it.
+    SymbolicState* cloneDiscrete() const;
+
+    int32_t* getIntegers() override { return integers.data(); }
+    int32_t* getMetas() override { return metas.data(); }
+    bool constrain(const dbm::clock_constraint_t* constraints, int32_t count) override;
+    void resetClock(int32_t clock, int32_t value) override;
+    Location* getLocation(int32_t process) override { return location(process); }
+    SymbolicState* getSymbolicState() override { return this; }
+    int32_t getTraceIndex() override { return traceIndex; }
+
+    // getLocation for const states and without the virtual call.
+    Location* location(int32_t process) const { return locationBase + locationIds[process]; }
+    // The location must belong to this state's System.
+    void setLocation(int32_t process, const Location* location) {
+        locationIds[process] = static_cast<uint32_t>(location->id);
+    }
+    // One global location id per process.
+    const uint32_t* getLocationIds() const { return locationIds.get(); }
+    void setLocationIds(const uint32_t* ids);
+    uint32_t getProcessCount() const { return processCount; }
+    System* getSystem() const { return owner; }
+    uint32_t hashDiscrete() const;
+
+    bool isUrgent() const;
+    bool isCommitted() const;
+    bool hasUrgentSync();
+    bool bypassesLoopEntries(ConstEdgeArray edges) const;
+    // Lets time pass; invariants are not applied.
+    void delay() { zone.up(); }
+    bool isUnbounded() const { return zone.isUnbounded(); }
+    bool applyInvariants();
+    bool equalDiscrete(const SymbolicState& other) const;
+    dbm::relation_t relation(SymbolicState* other);
+
+    static void setCostFunction(CostFunction function);
+    // The hook's value, 0 without a hook.
+    int32_t getCost();
+    // The sum of the current locations' cost rates (wrapping); locations
+    // without a rate add nothing.
+    int32_t getCostRate();
+
+    dbm::fed_t zone;
+    IntVector integers;
+    IntVector metas;
+    int32_t mustStore = 0;
+    int32_t traceIndex = -1;
+
+private:
+    friend class System;
+
+    explicit SymbolicState(System* owner);
+    ~SymbolicState() override = default;
+
+    const uint32_t processCount;
+    const std::unique_ptr<uint32_t[]> locationIds;
+    System* const owner;
+    Location* const locationBase;
+};
+
+// "( " then "process.location " per process, ")" and a line end; then the
+// first zone with the clocks' names, the integers and the metas as
+// name=value pairs, and a line end. A debugging aid.
+std::ostream& operator<<(std::ostream& out, const SymbolicState& state);

@@ -1,0 +1,109 @@
+#include "verifier/model/system.h"
+
+#include <climits>
+#include <ostream>
+
+#include "verifier/model/edge.h"
+#include "verifier/model/exceptions.h"
+#include "verifier/model/pooled_state_guard.h"
+#include "verifier/model/symbolic_state.h"
+#include "verifier/model/trivial_expressions.h"
+#include "verifier/model/variable_info.h"
+
+namespace {
+
+// Appends the update to a chain that runs its members in the order added.
+void join(ExpressionRef& chain, ExpressionRef update) {
+    if (!chain) {
+        chain = std::move(update);
+    } else {
+        chain = ExpressionRef(new CommaExpression(chain, std::move(update)));
+    }
+}
+
+}  // namespace
+
+System::System(uint32_t locationCount) : locations(locationCount) {}
+
+System::~System() {
+    for (SymbolicState* state : pool) delete state;
+}
+
+void System::addProcess(base::Ref<Process> process) {
+    process->index = static_cast<int32_t>(processes.size());
+    processes.push_back(std::move(process));
+}
+
+void System::addBeforeUpdate(ExpressionRef update) {
+    join(beforeUpdate, std::move(update));
+}
+
+void System::addAfterUpdate(ExpressionRef update) {
+    join(afterUpdate, std::move(update));
+}
+
+void System::setInitialUpdate(ExpressionRef update) {
+    initialUpdate = std::move(update);
+}
+
+SymbolicState* System::getInitialState() {
+    PooledStateGuard state(SymbolicState::create(this));
+    SymbolicState* initial = state.get();
+    for (const base::Ref<Process>& process : processes) {
+        initial->setLocation(process->index, process->initialLocation);
+    }
+    initial->zone.setZero();
+    initial->integers.initialise(integerInfoTable());
+    initial->metas.initialise(metaInfoTable());
+    if (initialUpdate) initialUpdate->evaluate(initial);
+    if (!initial->applyInvariants()) throw InitialStateUndefinedException();
+    return state.keep();
+}
+
+void System::applyUpdates(PublicState* state, Edge* const* edges) {
+    lettingOnlyEvaluationErrorsOut([&] {
+        if (beforeUpdate) beforeUpdate->evaluate(state);
+        for (Edge* const* edge = edges; *edge != nullptr; ++edge) {
+            if (const ExpressionRef& update = (*edge)->getUpdate()) update->evaluate(state);
+        }
+        if (afterUpdate) afterUpdate->evaluate(state);
+    });
+}
+
+void System::addDepthCounter() {
+    VariableInfoTable& metas = metaInfoTable();
+    if (metas.find("#depth") != -1) return;
+    const int32_t index = metas.add("#depth", 0, INT32_MAX, 0);
+    addAfterUpdate(ExpressionRef(new IncrementMeta(index)));
+}
+
+void System::analyse() {
+    for (const base::Ref<Process>& process : processes) process->analyse();
+}
+
+void System::accept(ModelVisitor* visitor) {
+    for (const base::Ref<Process>& process : processes) process->accept(visitor);
+    visitor->visitSystem(this);
+}
+
+SymbolicState* System::takeState() {
+    if (!pool.empty()) {
+        SymbolicState* state = pool.back();
+        pool.pop_back();
+        return state;
+    }
+    if (pool.capacity() <= madeStates) pool.reserve(2 * static_cast<size_t>(madeStates) + 8);
+    auto* state = new SymbolicState(this);
+    ++madeStates;
+    return state;
+}
+
+void System::returnState(SymbolicState* state) noexcept {
+    pool.push_back(state);
+}
+
+std::ostream& operator<<(std::ostream& out, const System& system) {
+    out << "The system has " << system.getProcessCount() << " processes.\n\n";
+    for (const base::Ref<Process>& process : system.getProcesses()) out << *process;
+    return out;
+}
