@@ -68,19 +68,25 @@ fed_node_t* copyFedNodes(const fed_node_t* list, fed_node_t* onto);
 // null.
 fed_node_t* appendFedNodes(fed_node_t* a, fed_node_t* b);
 
+// Unlinks the node that *link points to and gives it back to the pool (its
+// zone released); *link then points to the node that followed.
+inline void freeNodeAt(fed_node_t** link) {
+    fed_node_t* node = *link;
+    *link = node->next;
+    node->next = nullptr;
+    freeFedNodes(node);
+}
+
 // Unlinks and frees, in list order, every node whose zone drop(zone) answers
 // true for; answers how many nodes are left.
 template <typename Drop>
 uint32_t dropZonesWhere(fed_node_t*& head, Drop drop) {
     uint32_t kept = 0;
     for (fed_node_t** link = &head; *link != nullptr;) {
-        fed_node_t* node = *link;
-        if (drop(node->zone)) {
-            *link = node->next;
-            node->next = nullptr;
-            freeFedNodes(node);
+        if (drop((*link)->zone)) {
+            freeNodeAt(link);
         } else {
-            link = &node->next;
+            link = &(*link)->next;
             ++kept;
         }
     }

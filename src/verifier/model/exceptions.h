@@ -1,15 +1,14 @@
-// The verifier's own exception classes, one per kind of failure.
-//
-//   Bug                             std::logic_error    an impossible branch or a call that must
-//                                                       never happen; never caught by type
-//   RuntimeError                    std::runtime_error  a limit of the verifier that a model
-//   exceeds CannotEvaluateExpression        std::runtime_error  byte code that fails while
-//   evaluating, with
-//                                                       the failing instruction's source position
-//   CompileError                    std::runtime_error  a model construct the compiler rejects,
-//   with
-//                                                       its source position
-//   InitialStateUndefinedException  std::runtime_error  "The initial state is undefined"
+// The verifier's own exception classes, one per kind of failure:
+// - Bug (std::logic_error): an impossible branch or a call that must never
+//   happen; never caught by type.
+// - RuntimeError (std::runtime_error): a limit of the verifier that a model
+//   exceeds.
+// - CannotEvaluateExpression (std::runtime_error): byte code that fails while
+//   evaluating, with the failing instruction's source position.
+// - CompileError (std::runtime_error): a model construct the compiler
+//   rejects, with its source position.
+// - InitialStateUndefinedException (std::runtime_error): "The initial state
+//   is undefined".
 //
 // Each derives directly from its standard base; none derives from another.
 // Messages are kept exactly as given ("$..." keys are translated by the
