@@ -10,15 +10,15 @@
 #include "verifier/model/operators.h"
 #include "verifier/model/program.h"
 #include "verifier/model/public_state.h"
-#include "verifier/model/zone_satisfies.h"
+#include "verifier/model/symbolic_state.h"
 
 namespace {
 
 constexpr const char* outOfRange = "Assignment is out of range";
 constexpr const char* stackOverflow = "Stack overflow";
 
-dbm::raw_bound_t encodedBound(int32_t bound, int32_t strict) {
-    return wrappingAdd(wrappingMultiply(bound, 2), strict == 0 ? 1 : 0);
+dbm::raw_bound_t encodedBound(int32_t bound, bool strict) {
+    return wrappingAdd(wrappingMultiply(bound, 2), strict ? 0 : 1);
 }
 
 }  // namespace
@@ -178,15 +178,16 @@ int32_t Program::run(PublicState* state, int32_t start) {
                 std::swap(accumulator, values[sp - 1]);
                 break;
             case Opcode::Cexpr: {
-                const int32_t strict = *pc++;
+                const bool strict = *pc++ != 0;
                 const int32_t bound = accumulator;
                 sp -= 2;
-                SymbolicState* symbolic = state->getSymbolicState();
-                accumulator =
-                    symbolic == nullptr || zoneSatisfies(symbolic, values[sp], values[sp + 1],
-                                                         encodedBound(bound, strict))
-                        ? 1
-                        : 0;
+                const auto i = static_cast<uint32_t>(values[sp]);
+                const auto j = static_cast<uint32_t>(values[sp + 1]);
+                const SymbolicState* symbolic = state->getSymbolicState();
+                accumulator = symbolic == nullptr ||
+                                      symbolic->zone.satisfies(i, j, encodedBound(bound, strict))
+                                  ? 1
+                                  : 0;
                 break;
             }
             case Opcode::Array: {

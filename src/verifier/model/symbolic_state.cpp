@@ -13,7 +13,6 @@
 #include "verifier/model/system.h"
 #include "verifier/model/variable_info.h"
 #include "verifier/model/wrapping.h"
-#include "verifier/model/zone_satisfies.h"
 
 namespace {
 
@@ -194,10 +193,6 @@ int32_t SymbolicState::getCostRate() {
         if (rate) sum = wrappingAdd(sum, rate->evaluate(this));
     }
     return sum;
-}
-
-bool zoneSatisfies(SymbolicState* state, int32_t i, int32_t j, dbm::raw_bound_t bound) {
-    return state->zone.satisfies(static_cast<uint32_t>(i), static_cast<uint32_t>(j), bound);
 }
 
 std::ostream& operator<<(std::ostream& out, const SymbolicState& state) {
