@@ -53,7 +53,7 @@ int32_t ClockExpr::evaluate(PublicState* state) {
         const int32_t j = c.j->evaluate(state);
         const int32_t bound = c.bound->evaluate(state);
         raw[k] = {static_cast<uint32_t>(i), static_cast<uint32_t>(j),
-                  wrappingAdd(wrappingMultiply(bound, 2), c.strict ? 0 : 1)};
+                  wrappingRawBound(bound, c.strict)};
     }
     return state->constrain(raw, static_cast<int32_t>(constraints.size())) ? 1 : 0;
 }

@@ -11,15 +11,12 @@
 #include "verifier/model/program.h"
 #include "verifier/model/public_state.h"
 #include "verifier/model/symbolic_state.h"
+#include "verifier/model/wrapping.h"
 
 namespace {
 
 constexpr const char* outOfRange = "Assignment is out of range";
 constexpr const char* stackOverflow = "Stack overflow";
-
-dbm::raw_bound_t encodedBound(int32_t bound, bool strict) {
-    return wrappingAdd(wrappingMultiply(bound, 2), strict ? 0 : 1);
-}
 
 }  // namespace
 
@@ -184,8 +181,8 @@ int32_t Program::run(PublicState* state, int32_t start) {
                 const auto i = static_cast<uint32_t>(values[sp]);
                 const auto j = static_cast<uint32_t>(values[sp + 1]);
                 const SymbolicState* symbolic = state->getSymbolicState();
-                accumulator = symbolic == nullptr ||
-                                      symbolic->zone.satisfies(i, j, encodedBound(bound, strict))
+                accumulator = symbolic == nullptr || symbolic->zone.satisfies(
+                                                         i, j, wrappingRawBound(bound, strict))
                                   ? 1
                                   : 0;
                 break;
