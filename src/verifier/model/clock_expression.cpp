@@ -1,8 +1,7 @@
 #include "verifier/model/clock_expression.h"
 
-#include <array>
-
 #include "dbm/bound.h"
+#include "dbm/scratch_words.h"
 #include "verifier/model/expression_visitor.h"
 #include "verifier/model/logic_expressions.h"
 #include "verifier/model/public_state.h"
@@ -40,13 +39,7 @@ ExpressionRef ClockExpr::negate() {
 int32_t ClockExpr::evaluate(PublicState* state) {
     // Guards and invariants hold a few constraints; longer conjunctions
     // spill to the heap.
-    std::array<dbm::clock_constraint_t, 16> local;
-    std::vector<dbm::clock_constraint_t> spilled;
-    dbm::clock_constraint_t* raw = local.data();
-    if (constraints.size() > local.size()) {
-        spilled.resize(constraints.size());
-        raw = spilled.data();
-    }
+    dbm::ScratchArray<dbm::clock_constraint_t, 16> raw(constraints.size());
     for (std::size_t k = 0; k < constraints.size(); ++k) {
         const ClockConstraint& c = constraints[k];
         const int32_t i = c.i->evaluate(state);
@@ -55,5 +48,5 @@ int32_t ClockExpr::evaluate(PublicState* state) {
         raw[k] = {static_cast<uint32_t>(i), static_cast<uint32_t>(j),
                   wrappingRawBound(bound, c.strict)};
     }
-    return state->constrain(raw, static_cast<int32_t>(constraints.size())) ? 1 : 0;
+    return state->constrain(raw.data(), static_cast<int32_t>(constraints.size())) ? 1 : 0;
 }
