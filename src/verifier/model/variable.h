@@ -9,21 +9,24 @@
 // without a line end; isConstant tells whether the value never depends on a
 // state (the optimiser then loads the value itself).
 //
-//   kind               value                          setValue           layout line
-//   Variable           Bug                            Bug                i:unknown
-//   ConstantVariable   its value                      Bug                i:const:value
-//   ClockVariable      its clock number               resets the clock   i:clock:clock:name
-//                                                     (>= 0 only)
-//   RegularVariable    the state's integer at slot    in the integer
-//   i:var:min:max:initial:slot:name
-//                                                     table's range
-//   MetaVariable       the state's meta at slot       in the meta i:meta:min:max:initial:slot:name
-//                                                     table's range
-//   LocationVariable   1 when the process is in the   Bug                i:location:flag:name
-//                      location, else 0                                  (flag urgent, committed or
-//                      empty)
-//   StaticVariable     its own value (0 at first),    in its own range   i:static:min:max:name
+//   kind               value                                  setValue
+//   Variable           Bug                                    Bug
+//   ConstantVariable   its value                              Bug
+//   ClockVariable      its clock number                       resets the clock (values >= 0 only)
+//   RegularVariable    the state's integer at slot            in the integer table's range
+//   MetaVariable       the state's meta at slot               in the meta table's range
+//   LocationVariable   1 when the process is in it, else 0    Bug
+//   StaticVariable     its own value (0 at first)             in its own range
 //                      shared by every state
+//
+// The layout lines, by kind:
+//   Variable           i:unknown
+//   ConstantVariable   i:const:value
+//   ClockVariable      i:clock:clock:name
+//   RegularVariable    i:var:min:max:initial:slot:name
+//   MetaVariable       i:meta:min:max:initial:slot:name
+//   LocationVariable   i:location:flag:name (flag urgent, committed or empty)
+//   StaticVariable     i:static:min:max:name
 //
 // Constant, clock and static variables never read the state and may be
 // evaluated with none. Names of clocks, integers and metas come from the
