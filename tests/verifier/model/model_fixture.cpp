@@ -159,4 +159,14 @@ dbm::fed_t zoneOf(uint32_t dimension, const std::vector<dbm::clock_constraint_t>
     return zone;
 }
 
+dbm::fed_t diagonal(int32_t low, int32_t high) {
+    dbm::fed_t zone(3);
+    zone.setZero();
+    zone.up();
+    const dbm::clock_constraint_t bounds[] = {{SmallModel::x, 0, dbm::lessEqual(high)},
+                                              {0, SmallModel::x, dbm::lessEqual(-low)}};
+    zone.constrainAll(bounds, 2);
+    return zone;
+}
+
 }  // namespace fixture

@@ -18,6 +18,7 @@
 //                     ProcessBuilder over the system's location table
 //   SmallModel        a ready two-process system (below)
 //   zoneOf            a federation of one zone given by its constraints
+//   diagonal          a zone over SmallModel's clocks where x = y
 #pragma once
 
 #include <gtest/gtest.h>
@@ -161,5 +162,8 @@ struct SmallModel {
 
 // The zone where every clock is >= 0, restricted by the constraints.
 dbm::fed_t zoneOf(uint32_t dimension, const std::vector<dbm::clock_constraint_t>& constraints);
+
+// SmallModel's clocks with x = y, both within [low, high].
+dbm::fed_t diagonal(int32_t low, int32_t high);
 
 }  // namespace fixture

@@ -15,23 +15,13 @@
 
 namespace {
 
+using fixture::diagonal;
 using fixture::SmallModel;
 
 using States = fixture::ModelTablesTest;
 
 std::vector<int32_t> values(const IntVector& vector) {
     return {vector.data(), vector.data() + vector.size()};
-}
-
-// x = y within [low, high].
-dbm::fed_t diagonal(int32_t low, int32_t high) {
-    dbm::fed_t zone(3);
-    zone.setZero();
-    zone.up();
-    const dbm::clock_constraint_t bounds[] = {{1, 0, dbm::lessEqual(high)},
-                                              {0, 1, dbm::lessEqual(-low)}};
-    zone.constrainAll(bounds, 2);
-    return zone;
 }
 
 TEST_F(States, PoolReusesTheLastReleasedStateWithoutReset) {

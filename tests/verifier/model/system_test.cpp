@@ -16,21 +16,11 @@
 
 namespace {
 
+using fixture::diagonal;
 using fixture::effect;
 using fixture::SmallModel;
 
 using Systems = fixture::ModelTablesTest;
-
-// All clocks equal, within [0, upper] (upper < 0: exactly 0).
-dbm::fed_t diagonal(int32_t upper) {
-    dbm::fed_t zone(3);
-    zone.setZero();
-    if (upper >= 0) {
-        zone.up();
-        zone.constrain(1, 0, dbm::lessEqual(upper));
-    }
-    return zone;
-}
 
 TEST_F(Systems, InitialState) {
     SmallModel model;
@@ -38,7 +28,7 @@ TEST_F(Systems, InitialState) {
     SymbolicState* state = initial.get();
     EXPECT_EQ(state->getLocation(0), model.p0);
     EXPECT_EQ(state->getLocation(1), model.q0);
-    EXPECT_EQ(state->zone.relation(diagonal(-1)), dbm::Equal);
+    EXPECT_EQ(state->zone.relation(diagonal(0, 0)), dbm::Equal);
     EXPECT_EQ(state->zone.size(), 1u);
     EXPECT_EQ(std::vector<int32_t>(state->getIntegers(), state->getIntegers() + 2),
               (std::vector<int32_t>{1, 0}));
@@ -145,7 +135,7 @@ TEST_F(Systems, UpdatesRunInChainOrder) {
                                        "a at depth 0", "b at depth 0"}));
     EXPECT_EQ(state.get()->getMetas()[2], 1);
     EXPECT_EQ(state.get()->getIntegers()[SmallModel::i], 2);
-    EXPECT_EQ(state.get()->zone.relation(diagonal(-1)), dbm::Equal) << "x and y reset";
+    EXPECT_EQ(state.get()->zone.relation(diagonal(0, 0)), dbm::Equal) << "x and y reset";
 
     system.applyUpdates(state.get(), ConstEdgeArray::empty.get());
     EXPECT_EQ(log.size(), 8u);
