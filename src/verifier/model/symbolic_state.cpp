@@ -42,12 +42,8 @@ void SymbolicState::release() noexcept {
 
 SymbolicState* SymbolicState::assign(const SymbolicState& other) {
     if (&other == this) return this;
-    setLocationIds(other.locationIds.get());
     zone = other.zone;
-    integers.assign(other.integers);
-    metas.assign(other.metas);
-    traceIndex = other.traceIndex;
-    mustStore = other.mustStore;
+    copyDiscrete(other);
     return this;
 }
 
@@ -57,12 +53,16 @@ SymbolicState* SymbolicState::clone() const {
 
 SymbolicState* SymbolicState::cloneDiscrete() const {
     SymbolicState* copy = create(owner);
-    copy->setLocationIds(locationIds.get());
-    copy->integers.assign(integers);
-    copy->metas.assign(metas);
-    copy->traceIndex = traceIndex;
-    copy->mustStore = mustStore;
+    copy->copyDiscrete(*this);
     return copy;
+}
+
+void SymbolicState::copyDiscrete(const SymbolicState& other) {
+    setLocationIds(other.locationIds.get());
+    integers.assign(other.integers);
+    metas.assign(other.metas);
+    traceIndex = other.traceIndex;
+    mustStore = other.mustStore;
 }
 
 bool SymbolicState::constrain(const dbm::clock_constraint_t* constraints, int32_t count) {

@@ -118,6 +118,9 @@ private:
     explicit SymbolicState(System* owner);
     ~SymbolicState() override = default;
 
+    // Everything assign copies but the zone.
+    void copyDiscrete(const SymbolicState& other);
+
     const uint32_t processCount;
     const std::unique_ptr<uint32_t[]> locationIds;
     System* const owner;
