@@ -102,6 +102,8 @@ public:
     int32_t defaultPriority = 0;
 
 private:
+    // The fields are declared in the reverse of the teardown order above,
+    // which is why the public progress measures sit among them.
     std::vector<base::Ref<Process>> processes;
     ExpressionRef beforeUpdate;
     ExpressionRef afterUpdate;
