@@ -262,6 +262,17 @@ std::ostream& operator<<(std::ostream& out, const type_t& type) {
     return out << type.toString();
 }
 
+bool isConstantType(const type_t& type) {
+    if (type.getKind() == CONST) return true;
+    if (type.getKind() == RECORD) {
+        for (uint32_t i = 0; i < type.size(); ++i) {
+            if (!isConstantType(type[i])) return false;
+        }
+        return true;
+    }
+    return type.size() > 0 && isConstantType(type[0]);
+}
+
 type_t type_t::makePrimitive(int32_t kind, const position_t& position) {
     return type_t(kind, position, 0);
 }
