@@ -249,8 +249,7 @@ void ExpressionBuilder::exprDot(const char* name) {
 }
 
 void ExpressionBuilder::quantifierBegin(const char* name) {
-    type_t type = popType();
-    if (!type.is(CONST)) type = type.makePrefix(CONST, position_t());
+    type_t type = readOnly(popType());
     pushFrame(frame_t::makeFrame(frames.back()));
     frames.back().addSymbol(name, type);
     if (!type.is(INT) && !type.is(SCALAR)) {

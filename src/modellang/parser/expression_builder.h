@@ -91,6 +91,9 @@ protected:
     expression_t makeConstant(int32_t value) const;
     // The type wrapped in the prefix nodes of a prefix code.
     type_t applyPrefix(int32_t prefix, type_t type) const;
+    // Loop, select and quantifier variables cannot be assigned: the type under
+    // a const prefix (without source text), unless it is constant already.
+    static type_t readOnly(type_t type);
     // Looks the name up in the current scope and its parents; out is left
     // unchanged when nothing is found.
     bool resolve(const std::string& name, symbol_t& out) const;

@@ -111,9 +111,8 @@ void SystemBuilder::forEnd() {
 }
 
 void SystemBuilder::iterationBegin(const char* name) {
-    type_t type = popType();
+    type_t type = readOnly(popType());
     BlockStatement& block = innermostBlock();
-    if (!type.is(CONST)) type = type.makePrefix(CONST, position_t());
     frame_t scope = frame_t::makeFrame(frames.back());
     pushFrame(scope);
     variable_t& variable =

@@ -122,9 +122,8 @@ void SystemBuilder::procEdgeEnd(const char*, const char*) {
 }
 
 void SystemBuilder::procSelect(const char* name) {
-    type_t type = popType();
+    type_t type = readOnly(popType());
     if (currentEdge == nullptr) return;  // the edge was not made
-    if (!type.is(CONST)) type = type.makePrefix(CONST, position_t());
     collectRangeDependencies(currentTemplate->restricted, type);
     if (!type.is(SCALAR) && !type.is(INT)) {
         error("$Scalar_set_or_integer_expected");
