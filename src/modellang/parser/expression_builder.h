@@ -100,9 +100,12 @@ protected:
     void pushFrame(frame_t frame);
     void popFrame();
 
-    // Take the top operand off its stack. A missing operand breaks the calling
-    // protocol and throws std::logic_error.
+    // The operands on the tops of the stacks. A missing operand breaks the
+    // calling protocol and throws std::logic_error.
+    expression_t& topExpression();
     expression_t popExpression();
+    // The top n expressions, the deepest first, taken off the stack.
+    std::vector<expression_t> popExpressions(size_t n);
     type_t popType();
 
     // Report a finished message, never used as a format.
