@@ -21,7 +21,7 @@ void SystemBuilder::declFuncBegin(const char* name) {
     }
     type_t type = type_t::makeFunction(returnType, types, names, position);
     if (!getCurrentDeclarations()->addFunction(type, name, currentFunction)) {
-        error(formatMessage("$Duplicate_definition_of %1%", name));
+        reportDuplicate(name);
     }
     functionDepth = frames.size();
     pushFrame(frame_t::makeFrame(frames.back()));

@@ -8,9 +8,7 @@
 namespace KESTO {
 
 void SystemBuilder::instantiationBegin(const char* name, int32_t, const char* templateName) {
-    if (frames.back().indexOf(name) != -1) {
-        error(formatMessage("$Duplicate_definition_of %1%", name));
-    }
+    if (frames.back().indexOf(name) != -1) reportDuplicate(name);
     symbol_t templ;
     if (!resolve(templateName, templ) || templ.getType().getKind() != INSTANCE) {
         error("$Not_a_template");
