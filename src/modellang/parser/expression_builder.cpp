@@ -68,11 +68,11 @@ type_t ExpressionBuilder::popType() {
 }
 
 void ExpressionBuilder::error(const std::string& message) {
-    handleError("%s", message.c_str());
+    handleError(message);
 }
 
 void ExpressionBuilder::warning(const std::string& message) {
-    handleWarning("%s", message.c_str());
+    handleWarning(message);
 }
 
 void ExpressionBuilder::addPosition(uint32_t position, uint32_t offset, uint32_t line,

@@ -108,7 +108,9 @@ protected:
     std::vector<expression_t> popExpressions(size_t n);
     type_t popType();
 
-    // Report a finished message, never used as a format.
+    // Report a finished message as it is: never used as a format, and not cut
+    // to the length of a formatted report. A plain handleError with a
+    // `const char*` would take the formatted path.
     void error(const std::string& message);
     void warning(const std::string& message);
 
