@@ -1,30 +1,27 @@
-// Intrusive reference counting shared by the model language's value handles
-// (expression_t, type_t, symbol_t, frame_t).
+// The shared base of the model language's value handles (expression_t,
+// type_t, symbol_t, frame_t) and of the records they point to.
 //
-// A record starts at count 1, held by the handle its factory returns. Copying a
-// handle adds 1; destroying one subtracts 1 and deletes the record at 0.
-// Assignment takes the new record before it releases the old one, so assigning
-// a handle to itself, or to a value that only the old record keeps alive, is
-// safe. Records are shared, never copied on write. Counts are plain integers:
-// the handles belong to one thread. Handles compare by record identity.
+// The counting is the program's own (base::Object and base::Ref): a record
+// is made with count 0 and the handle its factory returns takes the first
+// count; copying a handle adds 1, destroying one subtracts 1 and deletes the
+// record at 0, and assignment takes the new record before it releases the old
+// one. Records are shared, never copied on write. Handles only copy (a
+// std::move copies too), so a handle passed on stays valid where it was.
+// Handles compare by record identity.
 #pragma once
 
-#include <cstdint>
 #include <functional>
+
+#include "base/object.h"
+#include "base/ref.h"
 
 namespace KESTO {
 
-class counted_record {
+class counted_record : public base::Object {
 public:
     counted_record() = default;
     counted_record(const counted_record&) = delete;
     counted_record& operator=(const counted_record&) = delete;
-    virtual ~counted_record() = default;
-
-private:
-    template <class>
-    friend class counted_handle;
-    uint32_t count = 1;
 };
 
 // Base of a handle class Handle; the parameter keeps handles of different kinds
@@ -32,42 +29,26 @@ private:
 template <class Handle>
 class counted_handle {
 public:
-    counted_handle(const counted_handle& other) noexcept : rec(other.rec) { acquire(rec); }
+    counted_handle(const counted_handle&) = default;
+    counted_handle& operator=(const counted_handle&) = default;
 
-    counted_handle& operator=(const counted_handle& other) noexcept {
-        counted_record* old = rec;
-        rec = other.rec;  // copied before the release, which may free other
-        acquire(rec);
-        release(old);
-        return *this;
-    }
-
-    ~counted_handle() { release(rec); }
-
-    bool operator==(const counted_handle& other) const { return rec == other.rec; }
+    bool operator==(const counted_handle& other) const { return held == other.held; }
 
 protected:
     counted_handle() = default;
 
-    // Takes over the count of a record just made (share = false), or adds one
-    // for a record reached through a plain link (share = true).
-    counted_handle(counted_record* record, bool share) noexcept : rec(record) {
-        if (share) acquire(rec);
-    }
+    // Takes a count on the record: a record just made, or one reached through
+    // a plain link.
+    explicit counted_handle(counted_record* record) noexcept : held(record) {}
+
+    counted_record* rec() const { return held.get(); }
 
     bool addressBelow(const counted_handle& other) const {
-        return std::less<const counted_record*>()(rec, other.rec);
+        return std::less<const counted_record*>()(rec(), other.rec());
     }
-
-    counted_record* rec = nullptr;
 
 private:
-    static void acquire(counted_record* r) {
-        if (r) ++r->count;
-    }
-    static void release(counted_record* r) {
-        if (r && --r->count == 0) delete r;
-    }
+    base::Ref<counted_record> held;
 };
 
 }  // namespace KESTO

@@ -4,6 +4,14 @@
 
 namespace KESTO {
 
+variable_t* variableOf(symbol_t symbol) {
+    if (symbol.getData() == nullptr) return nullptr;
+    type_t base = symbol.getType().stripArray();
+    const bool variable = base.is(INT) || base.is(BOOL) || base.is(CLOCK) || base.is(CHANNEL) ||
+                          base.is(SCALAR) || base.getKind() == RECORD;
+    return variable ? static_cast<variable_t*>(symbol.getData()) : nullptr;
+}
+
 function_t::function_t() = default;
 function_t::~function_t() = default;  // the body first, then the rest
 

@@ -22,6 +22,13 @@ struct variable_t {
     expression_t expr;  // initialiser; empty for none
 };
 
+// The variable record a symbol declares, or null. Variables are the symbols
+// with a record whose type, arrays stripped, is an int, bool, clock, channel or
+// scalar (through prefixes, ranges, labels and references) or a record type;
+// parameters and select bindings have no record, and functions, locations,
+// templates, instances and processes have records of other kinds.
+variable_t* variableOf(symbol_t symbol);
+
 struct function_t {
     symbol_t uid;                // function type (663); user data: this record
     std::set<symbol_t> changes;  // filled by the type checker

@@ -19,18 +19,18 @@ struct expression_t::expression_data : counted_record {
     }
 };
 
-expression_t::expression_t(expression_data* made) : counted_handle(made, false) {}
+expression_t::expression_t(expression_data* made) : counted_handle(made) {}
 
 expression_t::expression_t(int32_t kind, const position_t& position)
     : expression_t(new expression_data(kind, position)) {}
 
 expression_t::expression_data* expression_t::node() const {
-    assert(rec != nullptr);
-    return static_cast<expression_data*>(rec);
+    assert(rec() != nullptr);
+    return static_cast<expression_data*>(rec());
 }
 
 bool expression_t::operator<(const expression_t& other) const {
-    return rec != nullptr && addressBelow(other);
+    return rec() != nullptr && addressBelow(other);
 }
 
 kind_t expression_t::getKind() const {
@@ -173,7 +173,7 @@ symbol_t expression_t::getSymbol() const {
 }
 
 bool expression_t::equal(const expression_t& other) const {
-    if (rec == other.rec) return true;
+    if (rec() == other.rec()) return true;
     if (empty() || other.empty()) return false;
     const expression_data* a = node();
     const expression_data* b = other.node();

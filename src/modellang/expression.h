@@ -33,7 +33,7 @@ public:
     // sub-expressions.
     expression_t(int32_t kind, const position_t& position);
 
-    bool empty() const { return rec == nullptr; }
+    bool empty() const { return rec() == nullptr; }
     bool operator<(const expression_t& other) const;
 
     kind_t getKind() const;

@@ -31,18 +31,6 @@ const function_t* calledFunction(const expression_t& call, type_t& type) {
     return static_cast<const function_t*>(f.getData());
 }
 
-// A parameter type through which a reference cannot change its argument.
-bool isConstant(const type_t& type) {
-    if (type.getKind() == CONST) return true;
-    if (type.getKind() == RECORD) {
-        for (uint32_t i = 0; i < type.size(); ++i) {
-            if (!isConstant(type[i])) return false;
-        }
-        return true;
-    }
-    return type.size() > 0 && isConstant(type[0]);
-}
-
 bool shareSymbol(const std::set<symbol_t>& a, const std::set<symbol_t>& b) {
     for (const symbol_t& s : a) {
         if (b.count(s)) return true;
@@ -77,7 +65,7 @@ void expression_t::gatherWrites(std::set<symbol_t>& writes) const {
             writes.insert(f->changes.begin(), f->changes.end());
             for (uint32_t i = 1; i < getSize() && i < type.size(); ++i) {
                 type_t parameter = type[i];
-                if (parameter.is(REF) && !isConstant(parameter)) lvalues((*this)[i], writes);
+                if (parameter.is(REF) && !isConstantType(parameter)) lvalues((*this)[i], writes);
             }
         }
     }

@@ -24,15 +24,15 @@ struct frame_t::frame_data : counted_record {
 };
 
 frame_t::frame_data* frame_t::record() const {
-    return static_cast<frame_data*>(rec);
+    return static_cast<frame_data*>(rec());
 }
 
 frame_t frame_t::makeFrame() {
-    return frame_t(new frame_data(false, nullptr), false);
+    return frame_t(new frame_data(false, nullptr));
 }
 
 frame_t frame_t::makeFrame(const frame_t& parent) {
-    return frame_t(new frame_data(true, parent.rec), false);
+    return frame_t(new frame_data(true, parent.rec()));
 }
 
 uint32_t frame_t::getSize() const {
@@ -66,11 +66,11 @@ bool frame_t::hasParent() const {
 
 frame_t frame_t::getParent() const {
     if (!record()->hasParent) throw NoParentException();
-    return frame_t(record()->parent, true);
+    return frame_t(record()->parent);
 }
 
 symbol_t frame_t::addSymbol(const std::string& name, type_t type, void* data) {
-    symbol_t symbol(rec, std::move(type), name, data);
+    symbol_t symbol(rec(), std::move(type), name, data);
     record()->append(symbol, name);
     return symbol;
 }

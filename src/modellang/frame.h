@@ -46,7 +46,7 @@ public:
 private:
     friend class symbol_t;
     struct frame_data;
-    frame_t(counted_record* record, bool share) : counted_handle(record, share) {}
+    explicit frame_t(counted_record* record) : counted_handle(record) {}
     frame_data* record() const;
 };
 

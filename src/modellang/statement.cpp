@@ -4,6 +4,10 @@
 
 namespace KESTO {
 
+int32_t acceptIfGiven(const statement_ptr& statement, StatementVisitor* visitor) {
+    return statement ? statement->accept(visitor) : 0;
+}
+
 int32_t EmptyStatement::accept(StatementVisitor* v) {
     return v->visitEmptyStatement(this);
 }

@@ -27,6 +27,10 @@ public:
 
 using statement_ptr = std::unique_ptr<Statement>;
 
+// Lets a statement that may be missing (a body not given yet, an absent else
+// part) accept the visitor: its answer, or 0 without a statement.
+int32_t acceptIfGiven(const statement_ptr& statement, StatementVisitor* visitor);
+
 class EmptyStatement : public Statement {
 public:
     int32_t accept(StatementVisitor* visitor) override;

@@ -4,14 +4,6 @@
 
 namespace KESTO {
 
-namespace {
-
-int32_t acceptIfGiven(const statement_ptr& stat, StatementVisitor* visitor) {
-    return stat ? stat->accept(visitor) : 0;
-}
-
-}  // namespace
-
 int32_t AbstractStatementVisitor::visitEmptyStatement(EmptyStatement* stat) {
     return visitStatement(stat);
 }

@@ -13,10 +13,10 @@ struct symbol_t::symbol_data : counted_record {
 };
 
 symbol_t::symbol_t(counted_record* frame, type_t type, const std::string& name, void* data)
-    : counted_handle(new symbol_data(frame, std::move(type), name, data), false) {}
+    : counted_handle(new symbol_data(frame, std::move(type), name, data)) {}
 
 symbol_t::symbol_data* symbol_t::record() const {
-    return static_cast<symbol_data*>(rec);
+    return static_cast<symbol_data*>(rec());
 }
 
 std::string symbol_t::getName() const {
@@ -38,7 +38,7 @@ void symbol_t::setData(void* data) {
     record()->data = data;
 }
 frame_t symbol_t::getFrame() const {
-    return frame_t(record()->frame, true);
+    return frame_t(record()->frame);
 }
 
 }  // namespace KESTO

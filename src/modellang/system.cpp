@@ -219,10 +219,8 @@ void visitFrame(SystemVisitor& visitor, const frame_t& frame) {
         }
         void* record = symbol.getData();
         type_t base = type.stripArray();
-        if ((base.is(INT) || base.is(BOOL) || base.is(CLOCK) || base.is(CHANNEL) ||
-             base.is(SCALAR) || base.getKind() == RECORD) &&
-            record != nullptr) {
-            visitor.visitVariable(*static_cast<variable_t*>(record));
+        if (variable_t* variable = variableOf(symbol)) {
+            visitor.visitVariable(*variable);
         } else if (base.is(LOCATION)) {
             visitor.visitLocation(*static_cast<location_t*>(record));
         } else if (base.is(FUNCTION)) {

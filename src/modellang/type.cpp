@@ -26,18 +26,18 @@ struct type_t::type_data : counted_record {
     }
 };
 
-type_t::type_t(type_data* made) : counted_handle(made, false) {}
+type_t::type_t(type_data* made) : counted_handle(made) {}
 
 type_t::type_t(int32_t kind, const position_t& position, uint32_t size)
     : type_t(new type_data(kind, position, size)) {}
 
 type_t::type_data* type_t::node() const {
-    assert(rec != nullptr);
-    return static_cast<type_data*>(rec);
+    assert(rec() != nullptr);
+    return static_cast<type_data*>(rec());
 }
 
 kind_t type_t::getKind() const {
-    return static_cast<kind_t>(rec == nullptr ? UNKNOWN : node()->kind);
+    return static_cast<kind_t>(rec() == nullptr ? UNKNOWN : node()->kind);
 }
 
 bool type_t::unknown() const {
@@ -45,7 +45,7 @@ bool type_t::unknown() const {
 }
 
 uint32_t type_t::size() const {
-    return rec == nullptr ? 0 : static_cast<uint32_t>(node()->children.size());
+    return rec() == nullptr ? 0 : static_cast<uint32_t>(node()->children.size());
 }
 
 type_t type_t::operator[](uint32_t i) const {
@@ -164,7 +164,7 @@ const char* kindWord(int32_t kind) {
 }  // namespace
 
 bool type_t::isPrefix() const {
-    return rec != nullptr && isPrefixKind(node()->kind);
+    return rec() != nullptr && isPrefixKind(node()->kind);
 }
 
 bool type_t::is(int32_t kind) const {
@@ -245,7 +245,7 @@ int32_t type_t::findIndexOf(const std::string& name) const {
 }
 
 std::string type_t::toString() const {
-    if (rec == nullptr) return "unknown";
+    if (rec() == nullptr) return "unknown";
     if (!node()->expression.empty()) return '"' + node()->expression.toString(false) + '"';
     const char* word = kindWord(node()->kind);
     std::string out = "(";
@@ -260,6 +260,17 @@ std::string type_t::toString() const {
 
 std::ostream& operator<<(std::ostream& out, const type_t& type) {
     return out << type.toString();
+}
+
+bool isConstantType(const type_t& type) {
+    if (type.getKind() == CONST) return true;
+    if (type.getKind() == RECORD) {
+        for (uint32_t i = 0; i < type.size(); ++i) {
+            if (!isConstantType(type[i])) return false;
+        }
+        return true;
+    }
+    return type.size() > 0 && isConstantType(type[0]);
 }
 
 type_t type_t::makePrimitive(int32_t kind, const position_t& position) {
@@ -361,7 +372,7 @@ type_t type_t::copyNode() const {
 }
 
 type_t type_t::substitute(symbol_t s, expression_t e) const {
-    if (rec == nullptr) return *this;
+    if (rec() == nullptr) return *this;
     type_t t = copyNode();
     for (type_data::child_t& c : t.node()->children) c.type = c.type.substitute(s, e);
     if (!t.node()->expression.empty()) {
@@ -371,7 +382,7 @@ type_t type_t::substitute(symbol_t s, expression_t e) const {
 }
 
 type_t type_t::rename(const std::string& from, const std::string& to) const {
-    if (rec == nullptr) return *this;
+    if (rec() == nullptr) return *this;
     type_t t = copyNode();
     for (type_data::child_t& c : t.node()->children) c.type = c.type.rename(from, to);
     if (t.node()->kind == LABEL && t.node()->children[0].label == from) {

@@ -93,6 +93,12 @@ private:
 
 std::ostream& operator<<(std::ostream& out, const type_t& type);
 
+// Whether nothing of a value of the type can change, by each node's own kind:
+// a const prefix is constant, a record when every field is, any other node
+// when its child 0 is (an array by its element type), a leaf never. A
+// reference parameter of a constant type cannot change its argument.
+bool isConstantType(const type_t& type);
+
 }  // namespace KESTO
 
 #include "modellang/expression.h"

@@ -4,21 +4,6 @@
 
 namespace KESTO {
 
-namespace {
-
-// The variable record a symbol declares, or null: parameters and select
-// bindings have no record, and functions, locations, templates, instances and
-// processes have records of other kinds.
-const variable_t* variableOf(const symbol_t& symbol) {
-    if (symbol.getData() == nullptr) return nullptr;
-    type_t base = symbol.getType().stripArray();
-    const bool variable = base.is(INT) || base.is(BOOL) || base.is(CLOCK) || base.is(CHANNEL) ||
-                          base.is(SCALAR) || base.getKind() == RECORD;
-    return variable ? static_cast<const variable_t*>(symbol.getData()) : nullptr;
-}
-
-}  // namespace
-
 void collectDependencies(std::set<symbol_t>& into, const expression_t& e) {
     std::set<symbol_t> work;
     e.gatherReads(work);

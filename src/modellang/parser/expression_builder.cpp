@@ -41,10 +41,22 @@ void ExpressionBuilder::popFrame() {
     frames.pop_back();
 }
 
-expression_t ExpressionBuilder::popExpression() {
+expression_t& ExpressionBuilder::topExpression() {
     if (exprStack.empty()) throw std::logic_error("Expression stack underflow");
-    expression_t top = exprStack.back();
+    return exprStack.back();
+}
+
+expression_t ExpressionBuilder::popExpression() {
+    expression_t top = topExpression();
     exprStack.pop_back();
+    return top;
+}
+
+std::vector<expression_t> ExpressionBuilder::popExpressions(size_t n) {
+    if (n > exprStack.size()) throw std::logic_error("Expression stack underflow");
+    std::vector<expression_t> top(exprStack.end() - static_cast<std::ptrdiff_t>(n),
+                                  exprStack.end());
+    exprStack.pop(n);
     return top;
 }
 
@@ -56,11 +68,11 @@ type_t ExpressionBuilder::popType() {
 }
 
 void ExpressionBuilder::error(const std::string& message) {
-    handleError("%s", message.c_str());
+    handleError(message);
 }
 
 void ExpressionBuilder::warning(const std::string& message) {
-    handleWarning("%s", message.c_str());
+    handleWarning(message);
 }
 
 void ExpressionBuilder::addPosition(uint32_t position, uint32_t offset, uint32_t line,
@@ -131,13 +143,9 @@ type_t processMember(const instance_t& process, const symbol_t& symbol, type_t m
 }  // namespace
 
 void ExpressionBuilder::exprCallEnd(int32_t count) {
+    if (count < 0) throw std::logic_error("Expression stack underflow");
     const size_t n = static_cast<size_t>(count);
-    if (count < 0 || n + 1 > exprStack.size()) {
-        throw std::logic_error("Expression stack underflow");
-    }
-    std::vector<expression_t> parts(exprStack.end() - static_cast<std::ptrdiff_t>(n + 1),
-                                    exprStack.end());
-    exprStack.pop(n + 1);
+    std::vector<expression_t> parts = popExpressions(n + 1);
     expression_t f = parts[0];
     type_t type = f.getType();
     instance_t* instance = type.getKind() == PROCESSSET ? instanceOf(f) : nullptr;
@@ -229,8 +237,7 @@ void ExpressionBuilder::exprComma() {
 }
 
 void ExpressionBuilder::exprDot(const char* name) {
-    if (exprStack.empty()) throw std::logic_error("Expression stack underflow");
-    expression_t& top = exprStack.back();
+    expression_t& top = topExpression();
     type_t type = top.getType();
     instance_t* process = type.is(PROCESS) ? instanceOf(top) : nullptr;
 
@@ -249,8 +256,7 @@ void ExpressionBuilder::exprDot(const char* name) {
 }
 
 void ExpressionBuilder::quantifierBegin(const char* name) {
-    type_t type = popType();
-    if (!type.is(CONST)) type = type.makePrefix(CONST, position_t());
+    type_t type = readOnly(popType());
     pushFrame(frame_t::makeFrame(frames.back()));
     frames.back().addSymbol(name, type);
     if (!type.is(INT) && !type.is(SCALAR)) {

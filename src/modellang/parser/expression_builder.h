@@ -91,18 +91,26 @@ protected:
     expression_t makeConstant(int32_t value) const;
     // The type wrapped in the prefix nodes of a prefix code.
     type_t applyPrefix(int32_t prefix, type_t type) const;
+    // Loop, select and quantifier variables cannot be assigned: the type under
+    // a const prefix (without source text), unless it is constant already.
+    static type_t readOnly(type_t type);
     // Looks the name up in the current scope and its parents; out is left
     // unchanged when nothing is found.
     bool resolve(const std::string& name, symbol_t& out) const;
     void pushFrame(frame_t frame);
     void popFrame();
 
-    // Take the top operand off its stack. A missing operand breaks the calling
-    // protocol and throws std::logic_error.
+    // The operands on the tops of the stacks. A missing operand breaks the
+    // calling protocol and throws std::logic_error.
+    expression_t& topExpression();
     expression_t popExpression();
+    // The top n expressions, the deepest first, taken off the stack.
+    std::vector<expression_t> popExpressions(size_t n);
     type_t popType();
 
-    // Report a finished message, never used as a format.
+    // Report a finished message as it is: never used as a format, and not cut
+    // to the length of a formatted report. A plain handleError with a
+    // `const char*` would take the formatted path.
     void error(const std::string& message);
     void warning(const std::string& message);
 

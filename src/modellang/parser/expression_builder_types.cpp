@@ -26,6 +26,10 @@ type_t ExpressionBuilder::applyPrefix(int32_t prefix, type_t type) const {
     }
 }
 
+type_t ExpressionBuilder::readOnly(type_t type) {
+    return type.is(CONST) ? type : type.makePrefix(CONST, position_t());
+}
+
 void ExpressionBuilder::typeDuplicate() {
     if (typeStack.empty()) throw std::logic_error("Type stack underflow");
     typeStack.push_back(typeStack.back());

@@ -103,6 +103,8 @@ private:
 
     // Where declarations go: the open template's, else the globals.
     declarations_t* getCurrentDeclarations();
+    // Reports a name its scope already declares; the declaration goes on.
+    void reportDuplicate(const std::string& name);
     // Pops scopes until `depth` remain.
     void closeScopes(size_t depth);
     bool resolveLocation(const std::string& name, symbol_t& out);

@@ -105,17 +105,12 @@ void SystemBuilder::declVar(const char* name, bool hasInit) {
 }
 
 void SystemBuilder::declFieldInit(const char* name) {
-    if (exprStack.empty()) throw std::logic_error("Expression stack underflow");
-    expression_t& top = exprStack.back();
+    expression_t& top = topExpression();
     top.setType(type_t::makeLabel(top.getType(), name, position));
 }
 
 void SystemBuilder::declInitialieserList(int32_t count) {
-    const size_t n = static_cast<size_t>(count);
-    if (n > exprStack.size()) throw std::logic_error("Expression stack underflow");
-    std::vector<expression_t> elements(exprStack.end() - static_cast<std::ptrdiff_t>(n),
-                                       exprStack.end());
-    exprStack.pop(n);
+    std::vector<expression_t> elements = popExpressions(static_cast<size_t>(count));
     std::vector<type_t> types;
     std::vector<std::string> names;
     for (expression_t& element : elements) {

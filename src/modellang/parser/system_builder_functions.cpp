@@ -21,7 +21,7 @@ void SystemBuilder::declFuncBegin(const char* name) {
     }
     type_t type = type_t::makeFunction(returnType, types, names, position);
     if (!getCurrentDeclarations()->addFunction(type, name, currentFunction)) {
-        error(formatMessage("$Duplicate_definition_of %1%", name));
+        reportDuplicate(name);
     }
     functionDepth = frames.size();
     pushFrame(frame_t::makeFrame(frames.back()));
@@ -111,9 +111,8 @@ void SystemBuilder::forEnd() {
 }
 
 void SystemBuilder::iterationBegin(const char* name) {
-    type_t type = popType();
+    type_t type = readOnly(popType());
     BlockStatement& block = innermostBlock();
-    if (!type.is(CONST)) type = type.makePrefix(CONST, position_t());
     frame_t scope = frame_t::makeFrame(frames.back());
     pushFrame(scope);
     variable_t& variable =

@@ -1,18 +1,14 @@
 // SystemBuilder: instantiations, the system line, priorities and the update
 // expressions.
-#include <stdexcept>
-
+#include "modellang/system.h"
 #include "modellang/parser/dependencies.h"
 #include "modellang/parser/system_builder.h"
-#include "modellang/system.h"
 #include "modellang/type_exception.h"
 
 namespace KESTO {
 
 void SystemBuilder::instantiationBegin(const char* name, int32_t, const char* templateName) {
-    if (frames.back().indexOf(name) != -1) {
-        error(formatMessage("$Duplicate_definition_of %1%", name));
-    }
+    if (frames.back().indexOf(name) != -1) reportDuplicate(name);
     symbol_t templ;
     if (!resolve(templateName, templ) || templ.getType().getKind() != INSTANCE) {
         error("$Not_a_template");
@@ -39,9 +35,7 @@ void SystemBuilder::instantiationEnd(const char* name, int32_t, const char* temp
         } else if (n > k) {
             error("$Too_many_arguments");
         } else {
-            if (n > exprStack.size()) throw std::logic_error("Expression stack underflow");
-            std::vector<expression_t> args(exprStack.end() - n, exprStack.end());
-            exprStack.pop(n);
+            std::vector<expression_t> args = popExpressions(n);
             instance_t& instance = system->addInstance(name, templ, frame, args);
             for (uint32_t i = 0; i < k; ++i) {
                 symbol_t parameter = templ.parameters.getSymbol(static_cast<int32_t>(i));

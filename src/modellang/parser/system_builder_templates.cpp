@@ -17,6 +17,10 @@ declarations_t* SystemBuilder::getCurrentDeclarations() {
     return &system->getGlobals();
 }
 
+void SystemBuilder::reportDuplicate(const std::string& name) {
+    error(formatMessage("$Duplicate_definition_of %1%", name));
+}
+
 void SystemBuilder::closeScopes(size_t depth) {
     while (frames.size() > depth) popFrame();
 }
@@ -24,9 +28,7 @@ void SystemBuilder::closeScopes(size_t depth) {
 void SystemBuilder::procBegin(const char* name) {
     closeFunction();
     closeEdge();
-    if (frames.back().indexOf(name) != -1) {
-        error(formatMessage("$Duplicate_definition_of %1%", name));
-    }
+    if (frames.back().indexOf(name) != -1) reportDuplicate(name);
     // Templates do not nest. One declared inside another (in a template's own
     // declarations) is built on its own; the outer one resumes after it.
     if (currentTemplate != nullptr) error("$Templates_cannot_be_nested");
@@ -122,9 +124,8 @@ void SystemBuilder::procEdgeEnd(const char*, const char*) {
 }
 
 void SystemBuilder::procSelect(const char* name) {
-    type_t type = popType();
+    type_t type = readOnly(popType());
     if (currentEdge == nullptr) return;  // the edge was not made
-    if (!type.is(CONST)) type = type.makePrefix(CONST, position_t());
     collectRangeDependencies(currentTemplate->restricted, type);
     if (!type.is(SCALAR) && !type.is(INT)) {
         error("$Scalar_set_or_integer_expected");

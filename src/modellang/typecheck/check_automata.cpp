@@ -128,9 +128,8 @@ void TypeChecker::visitSystemEnd(TimedAutomataSystem* system) {
     for (chan_priority_t& priority : system->getChannelPriorities()) {
         const expression_t& channel = priority.chan;
         if (!checkExpression(channel)) continue;
-        type_t type = channel.getType();
-        while (type.is(ARRAY)) type = type.child();
-        if (!type.is(CHANNEL)) errorAt(channel, "$Channel_expected");
+        // A whole array of channels takes the level too.
+        if (!channel.getType().stripArray().is(CHANNEL)) errorAt(channel, "$Channel_expected");
         for (expression_t e = channel; e.getKind() == ARRAY; e = e[0]) {
             if (!isComputableAtCompileTime(e[1])) {
                 errorAt(e[1], "$Must_be_computable_at_compile_time");

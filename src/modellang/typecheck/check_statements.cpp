@@ -7,14 +7,6 @@
 
 namespace KESTO {
 
-namespace {
-
-int32_t acceptBody(const statement_ptr& body, StatementVisitor* visitor) {
-    return body ? body->accept(visitor) : 0;
-}
-
-}  // namespace
-
 void TypeChecker::visitFunction(function_t& function) {
     type_t type = function.uid.getType();
     type_t result = type[0];
@@ -65,7 +57,7 @@ int32_t TypeChecker::visitForStatement(ForStatement* stat) {
     if (checkExpression(stat->init)) checkEffectType(stat->init);
     if (checkExpression(stat->condition)) checkConditionType(stat->condition);
     if (checkExpression(stat->step)) checkEffectType(stat->step);
-    return acceptBody(stat->body, this);
+    return acceptIfGiven(stat->body, this);
 }
 
 int32_t TypeChecker::visitIterationStatement(IterationStatement* stat) {
@@ -76,17 +68,17 @@ int32_t TypeChecker::visitIterationStatement(IterationStatement* stat) {
     } else if (!type.is(RANGE)) {
         errorAtType(type, "$Range_expected");
     }
-    return acceptBody(stat->body, this);
+    return acceptIfGiven(stat->body, this);
 }
 
 int32_t TypeChecker::visitWhileStatement(WhileStatement* stat) {
     if (checkExpression(stat->condition)) checkConditionType(stat->condition);
-    return acceptBody(stat->body, this);
+    return acceptIfGiven(stat->body, this);
 }
 
 int32_t TypeChecker::visitDoWhileStatement(DoWhileStatement* stat) {
     if (checkExpression(stat->condition)) checkConditionType(stat->condition);
-    return acceptBody(stat->body, this);
+    return acceptIfGiven(stat->body, this);
 }
 
 int32_t TypeChecker::visitBlockStatement(BlockStatement* stat) {
@@ -104,14 +96,14 @@ int32_t TypeChecker::visitBlockStatement(BlockStatement* stat) {
             local->expr = buildInitialiser(type, local->expr);
         }
     }
-    for (const statement_ptr& statement : *stat) acceptBody(statement, this);
+    for (const statement_ptr& statement : *stat) acceptIfGiven(statement, this);
     return 0;
 }
 
 int32_t TypeChecker::visitIfStatement(IfStatement* stat) {
     if (checkExpression(stat->condition)) checkConditionType(stat->condition);
-    acceptBody(stat->thenStatement, this);
-    acceptBody(stat->elseStatement, this);
+    acceptIfGiven(stat->thenStatement, this);
+    acceptIfGiven(stat->elseStatement, this);
     return 0;
 }
 

@@ -75,12 +75,6 @@ bool isValueType(const type_t& type) {
     }
 }
 
-bool isConstantType(const type_t& type) {
-    if (type.getKind() == CONST) return true;
-    if (type.getKind() == RECORD) return everyField(type, isConstantType);
-    return type.size() > 0 && isConstantType(type[0]);
-}
-
 bool isFullyModifiableType(const type_t& type) {
     if (type.getKind() == CONST) return false;
     if (type.getKind() == RECORD) return everyField(type, isFullyModifiableType);

@@ -5,10 +5,12 @@
 // The type-tree tests walk a declared or recorded type by each node's own kind:
 // value types are what variables hold (clocks, integers, booleans, scalars,
 // costs, and arrays and records of them; channels, locations, void, functions
-// and processes are not); a constant type has a const prefix on every path to
-// a leaf; a fully modifiable one has none; a returnable one is an integer,
-// boolean or scalar, possibly ranged, labelled or in a record. isWritableLValue
-// tells whether an expression denotes something an assignment may change.
+// and processes are not); a fully modifiable one has no const prefix on any
+// path to a leaf; a returnable one is an integer, boolean or scalar, possibly
+// ranged, labelled or in a record. isWritableLValue tells whether an
+// expression denotes something an assignment may change. isConstantType, a
+// const prefix on every path, is declared with type_t: the write sets of
+// expressions use it too.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +32,6 @@ bool hasFormulaType(const expression_t& e);
 bool hasInvariantOrRateType(const expression_t& e);
 
 bool isValueType(const type_t& type);
-bool isConstantType(const type_t& type);
 bool isFullyModifiableType(const type_t& type);
 bool isReturnableType(const type_t& type);
 // 0 urgent, 1 broadcast, 2 plain: a channel may stand for a parameter of an

@@ -284,6 +284,21 @@ TEST(SystemBuilderTest, Errors) {
     for (const Case& c : cases) EXPECT_EQ(problems(c.text, c.part), c.problems) << c.text;
 }
 
+// The builder's own reports are finished text: a long name is not cut short as
+// a formatted report would be.
+TEST(SystemBuilderTest, LongNamesReachTheReportsWhole) {
+    const std::string name(300, 'n');
+    const std::string text = "int " + name + "; process " + name +
+                             "() { state s; init s; trans s -> s { select " + name +
+                             " : int[0,1]; }; }";
+    TimedAutomataSystem document;
+    readInto(document, text.c_str(), true, PART_DECLARATION);
+    ASSERT_EQ(document.getErrors().size(), 1u);
+    EXPECT_EQ(document.getErrors()[0].message, "$Duplicate_definition_of " + name);
+    ASSERT_EQ(document.getWarnings().size(), 1u);
+    EXPECT_EQ(document.getWarnings()[0].message, name + " $shadows_a_variable");
+}
+
 // A syntax error among a function's local declarations leaves the function
 // open; the next function keeps its own body. A parse that gives up
 // inside nested blocks leaves them for the builder to delete.
