@@ -7,18 +7,6 @@
 
 namespace base {
 
-namespace {
-
-bool isSet(const uint32_t* bits, uint64_t element) {
-    return (bits[element / 32] >> (element % 32) & 1u) != 0;
-}
-
-void setBit(uint32_t* bits, uint64_t element) {
-    bits[element / 32] |= 1u << (element % 32);
-}
-
-}  // namespace
-
 uint32_t bitsToIndexTable(const uint32_t* bits, uint32_t nWords, uint32_t* indexTable) {
     uint32_t rank = 0;
     for (uint32_t w = 0; w < nWords; ++w, indexTable += 32) {
@@ -34,7 +22,7 @@ bool checkIndexTable(const uint32_t* bits, uint32_t nWords, const uint32_t* inde
                      uint32_t count) {
     uint32_t rank = 0;
     for (uint64_t k = 0; k < 32 * uint64_t{nWords}; ++k) {
-        if (isSet(bits, k) && indexTable[k] != rank++) return false;
+        if (testBit(bits, k) && indexTable[k] != rank++) return false;
     }
     return rank == count;
 }
@@ -52,7 +40,7 @@ void randomBitTable(uint32_t* bits, uint32_t nWords, uint32_t k, uint32_t forced
         needed -= static_cast<uint32_t>(std::popcount(word));
     }
     for (uint64_t element = 0; needed > 0 && element < 32 * uint64_t{nWords}; ++element) {
-        if (!isSet(bits, element)) {
+        if (!testBit(bits, element)) {
             setBit(bits, element);
             --needed;
         }
@@ -70,7 +58,7 @@ void packBitsBelow(uint32_t* bits, uint32_t nWords, uint32_t position) {
         bits[w] = 0;
     }
     for (uint32_t element = position; taken > 0 && element-- > 0;) {
-        if (!isSet(bits, element)) {
+        if (!testBit(bits, element)) {
             setBit(bits, element);
             --taken;
         }

@@ -8,12 +8,25 @@
 // of a set element holds its rank among the set elements (0 for the lowest).
 // Entries of elements outside the set are neither written nor read.
 //
+// Single elements are tested, set and cleared with testBit, setBit and
+// clearBit; every bit table of the program goes through them.
+//
 // The random fillers draw from the runtime library's rand() and leave its
 // seeding to the program.
 
 #include <cstdint>
 
 namespace base {
+
+inline bool testBit(const uint32_t* bits, uint64_t element) {
+    return (bits[element / 32] >> (element % 32) & 1u) != 0;
+}
+inline void setBit(uint32_t* bits, uint64_t element) {
+    bits[element / 32] |= 1u << (element % 32);
+}
+inline void clearBit(uint32_t* bits, uint64_t element) {
+    bits[element / 32] &= ~(1u << (element % 32));
+}
 
 // Writes the index table and returns the number of set elements.
 uint32_t bitsToIndexTable(const uint32_t* bits, uint32_t nWords, uint32_t* indexTable);

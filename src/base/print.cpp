@@ -1,5 +1,6 @@
 #include "base/print.h"
 
+#include "base/bit_table.h"
 #include "base/file_stream_buffer.h"
 
 namespace base {
@@ -87,8 +88,7 @@ std::ostream& printIntsPair(std::ostream& out, const int32_t* a, const int32_t* 
 std::ostream& printBitMatrix(std::ostream& out, const uint32_t* bits, uint32_t n) {
     for (uint64_t row = 0; row < n; ++row) {
         for (uint64_t column = 0; column < n; ++column) {
-            const uint64_t element = row * n + column;
-            out << (bits[element / 32] >> (element % 32) & 1u) << ' ';
+            out << (testBit(bits, row * n + column) ? 1u : 0u) << ' ';
         }
         out << std::endl;
     }

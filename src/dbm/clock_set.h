@@ -1,7 +1,8 @@
 #pragma once
-// Bit sets of clocks as the matrix operations pass them: clock k is bit k mod 32
-// of word k div 32, (n + 31) div 32 words for dimension n. Zones have at most
-// maxDimension clocks, which bounds the scratch sets kept on the stack.
+// Bit sets of clocks as the matrix operations pass them: bit tables
+// (base/bit_table.h) of (n + 31) div 32 words for dimension n, clock k being
+// element k. Zones have at most maxDimension clocks, which bounds the scratch
+// sets kept on the stack.
 
 #include <bit>
 #include <cstdint>
@@ -15,10 +16,6 @@ constexpr uint32_t clockSetWords(uint32_t n) {
 }
 
 inline constexpr uint32_t maxClockSetWords = clockSetWords(maxDimension);
-
-inline void markClock(uint32_t* bits, uint32_t clock) {
-    bits[clock >> 5] |= 1u << (clock & 31);
-}
 
 // The number of clocks in a set of `words` words.
 inline uint32_t countClocks(const uint32_t* bits, uint32_t words) {

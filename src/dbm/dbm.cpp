@@ -195,8 +195,8 @@ bool dbm_t::constrainMapped(const uint32_t* table, const clock_constraint_t* con
         raw_bound_t& entry = row(w, n, i)[j];
         if (constraints[k].bound < entry) {
             entry = constraints[k].bound;
-            markClock(clocks, i);
-            markClock(clocks, j);
+            base::setBit(clocks, i);
+            base::setBit(clocks, j);
         }
     }
     if (!matrix::tightenThroughMarked(w, n, clocks)) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/bit_table.h"
 #include "dbm/clock_names.h"
 #include "dbm/dbm.h"
 #include "dbm/matrix_rows.h"
@@ -19,8 +20,7 @@ const char* comparison(raw_bound_t b) {
 
 void unmark(uint32_t* bits, uint32_t n, uint32_t i, uint32_t j, uint32_t& count) {
     if (!matrix::isMarked(bits, n, i, j)) return;
-    const uint32_t k = i * n + j;
-    bits[k >> 5] &= ~(1u << (k & 31));
+    base::clearBit(bits, i * n + j);
     --count;
 }
 

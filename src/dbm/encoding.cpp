@@ -1,5 +1,6 @@
 #include "dbm/encoding.h"
 
+#include "base/bit_table.h"
 #include "base/words.h"
 #include "dbm/clock_set.h"
 #include "dbm/encoded_body.h"
@@ -144,8 +145,8 @@ uint32_t decode(raw_bound_t* d, const encoded_dbm_t* e) {
     forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, raw_bound_t b) {
         d[size_t{i} * n + j] = b;
         if (i != 0) {
-            markClock(clocks, i);
-            markClock(clocks, j);
+            base::setBit(clocks, i);
+            base::setBit(clocks, j);
         }
         return true;
     });

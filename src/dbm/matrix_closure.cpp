@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "base/bit_table.h"
 #include "dbm/clock_set.h"
 #include "dbm/matrix_rows.h"
 
@@ -53,8 +54,8 @@ public:
 
     // Records that [i][j] was lowered.
     void note(uint32_t i, uint32_t j) {
-        markClock(clocks_, i);
-        markClock(clocks_, j);
+        base::setBit(clocks_, i);
+        base::setBit(clocks_, j);
         ++count_;
         lastI_ = i;
         lastJ_ = j;
@@ -149,8 +150,8 @@ bool restrictBoundMarked(raw_bound_t* d, uint32_t n, uint32_t i, uint32_t j, raw
                          uint32_t* clocks) {
     Lowered result = lowerEntry(d, n, i, j, b);
     if (result != Lowered::yes) return result == Lowered::no;
-    markClock(clocks, i);
-    markClock(clocks, j);
+    base::setBit(clocks, i);
+    base::setBit(clocks, j);
     return true;
 }
 

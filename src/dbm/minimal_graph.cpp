@@ -11,8 +11,7 @@ namespace {
 constexpr uint32_t inlineClocks = 256;
 
 void mark(uint32_t* bits, uint32_t n, uint32_t i, uint32_t j) {
-    const uint32_t k = i * n + j;
-    bits[k >> 5] |= 1u << (k & 31);
+    base::setBit(bits, i * n + j);
 }
 
 bool atFixedDistance(const raw_bound_t* d, uint32_t n, uint32_t i, uint32_t j) {
@@ -101,9 +100,8 @@ uint32_t markMinimalGraph(const raw_bound_t* d, uint32_t n, uint32_t* bits) {
 uint32_t unmarkImpliedLowerBounds(const raw_bound_t* d, uint32_t n, uint32_t* bits,
                                   uint32_t count) {
     for (uint32_t j = 1; j < n; ++j) {
-        const uint32_t bit = 1u << (j & 31);
-        if (d[j] > 0 && (bits[j >> 5] & bit) != 0) {
-            bits[j >> 5] &= ~bit;
+        if (d[j] > 0 && base::testBit(bits, j)) {
+            base::clearBit(bits, j);
             --count;
         }
     }

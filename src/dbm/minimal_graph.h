@@ -15,6 +15,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "base/bit_table.h"
 #include "dbm/bound.h"
 #include "dbm/scratch_words.h"
 
@@ -43,9 +44,9 @@ uint32_t unmarkImpliedLowerBounds(const raw_bound_t* d, uint32_t n, uint32_t* bi
 // into out.
 void listMarkedConstraints(const uint32_t* bits, uint32_t count, uint32_t* out, uint32_t n);
 
+// i * n + j stays below 2^32 for any 16-bit dimension.
 inline bool isMarked(const uint32_t* bits, uint32_t n, uint32_t i, uint32_t j) {
-    const uint32_t k = i * n + j;  // below 2^32 for any 16-bit dimension
-    return (bits[k >> 5] >> (k & 31) & 1u) != 0;
+    return base::testBit(bits, i * n + j);
 }
 
 // Calls f(i, j) for the marked entries in row-major order, at most count of

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "base/bit_table.h"
 #include "base/data_allocator.h"
 #include "dbm/encoded_compare.h"
 #include "dbm/encoded_dbm.h"
@@ -115,7 +116,7 @@ EncodedBlock handMarkedGraph(uint32_t count) {
     Matrix zero(n);
     for (uint32_t j = 1; j < n; ++j) mx::restrictBound(zero.data(), n, j, 0, lessEqual(0));
     std::vector<uint32_t> bits(mx::minimalGraphWords(n), 0);
-    for (uint32_t k = n; k < n + count; ++k) bits[k / 32] |= 1u << (k % 32);
+    for (uint32_t k = n; k < n + count; ++k) base::setBit(bits.data(), k);
     return encodeGraph(zero, bits, count, false);
 }
 
