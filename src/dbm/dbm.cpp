@@ -153,57 +153,34 @@ bool dbm_t::constrainMapped(const uint32_t* table, const clock_constraint_t* con
     if (isEmpty()) return false;
     if (count == 0) return true;
     const uint32_t n = getDimension();
-    auto clock = [table](uint32_t c) { return table != nullptr ? table[c] : c; };
-    dbm_record_t* r = record();
-    if (r->count <= 1) {
-        raw_bound_t* w = makePrivate();
-        bool nonEmpty = table != nullptr
-                            ? matrix::restrictAllMapped(w, n, table, constraints, count)
-                            : matrix::restrictAll(w, n, constraints, count);
-        if (!nonEmpty) setEmpty();
-        return nonEmpty;
-    }
-    // Shared: decide on the shared bounds whether anything changes.
-    const raw_bound_t* d = r->bounds();
-    uint32_t tighter = 0;
     uint32_t first = 0;
-    for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t i = clock(constraints[k].i), j = clock(constraints[k].j);
-        const raw_bound_t c = constraints[k].bound;
-        if (c >= row(d, n, i)[j]) continue;
-        if (int64_t{1} - c >= row(d, n, j)[i]) {
-            setEmpty();
-            return false;
+    if (record()->count > 1) {
+        // Shared: decide on the shared bounds whether anything changes, so
+        // that a zone left as it is, or emptied, is never copied.
+        auto clock = [table](uint32_t c) { return table != nullptr ? table[c] : c; };
+        const raw_bound_t* d = record()->bounds();
+        bool tighter = false;
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint32_t i = clock(constraints[k].i), j = clock(constraints[k].j);
+            const raw_bound_t c = constraints[k].bound;
+            if (c >= row(d, n, i)[j]) continue;
+            if (int64_t{1} - c >= row(d, n, j)[i]) {
+                setEmpty();
+                return false;
+            }
+            if (!tighter) first = k;
+            tighter = true;
         }
-        if (tighter++ == 0) first = k;
+        if (!tighter) return true;
     }
-    if (tighter == 0) return true;
+    // The constraints before the first tighter one cannot lower the copy.
     raw_bound_t* w = makePrivate();
-    if (tighter == 1) {
-        const uint32_t i = clock(constraints[first].i), j = clock(constraints[first].j);
-        row(w, n, i)[j] = constraints[first].bound;
-        matrix::tightenAfterBound(w, n, i, j);
-        return true;
-    }
-    // Constraints that were not tighter than the shared bounds cannot be
-    // tighter than the copy's, so lowering by all of them marks exactly the
-    // clocks of the tighter ones.
-    uint32_t clocks[maxClockSetWords];
-    base::fillWords(clocks, clockSetWords(n), 0u);
-    for (uint32_t k = first; k < count; ++k) {
-        const uint32_t i = clock(constraints[k].i), j = clock(constraints[k].j);
-        raw_bound_t& entry = row(w, n, i)[j];
-        if (constraints[k].bound < entry) {
-            entry = constraints[k].bound;
-            base::setBit(clocks, i);
-            base::setBit(clocks, j);
-        }
-    }
-    if (!matrix::tightenThroughMarked(w, n, clocks)) {
-        setEmpty();
-        return false;
-    }
-    return true;
+    const clock_constraint_t* rest = constraints + first;
+    const bool nonEmpty = table != nullptr
+                              ? matrix::restrictAllMapped(w, n, table, rest, count - first)
+                              : matrix::restrictAll(w, n, rest, count - first);
+    if (!nonEmpty) setEmpty();
+    return nonEmpty;
 }
 
 bool dbm_t::constrainToValue(uint32_t x, int32_t v) {
