@@ -3,8 +3,6 @@
 // anything, and makes the record private only then; the matrix operation
 // then runs on the private record.
 
-#include <algorithm>
-
 #include "base/words.h"
 #include "dbm/dbm.h"
 #include "dbm/matrix_query.h"
@@ -62,13 +60,7 @@ void dbm_t::applyWhereChanged(Op op) {
 void dbm_t::up() {
     if (isEmpty()) return;
     const uint32_t n = getDimension();
-    const raw_bound_t* d = matrix();
-    for (uint32_t i = 1; i < n; ++i) {
-        if (row(d, n, i)[0] != rawInfinity) {
-            matrix::letTimePass(makePrivate(), n);
-            return;
-        }
-    }
+    if (!matrix::noClockBoundedAbove(matrix(), n)) matrix::letTimePass(makePrivate(), n);
 }
 
 void dbm_t::down() {
@@ -80,10 +72,7 @@ void dbm_t::down() {
     }
     const raw_bound_t* d = matrix();
     for (uint32_t i = 1; i < n; ++i) {
-        if (d[i] >= rawLeZero) continue;
-        raw_bound_t lowest = rawLeZero;
-        for (uint32_t j = 1; j < n; ++j) lowest = std::min(lowest, row(d, n, j)[i]);
-        if (lowest != d[i]) {
+        if (d[i] < rawLeZero && matrix::pastLowerBound(d, n, i) != d[i]) {
             // The clocks before i keep their bounds: the past of the copy
             // changes only from i on.
             matrix::pastOf(makePrivate(), n, i);

@@ -34,11 +34,14 @@ void letTimePass(raw_bound_t* d, uint32_t n) {
 
 void pastOf(raw_bound_t* d, uint32_t n, uint32_t first) {
     for (uint32_t j = first; j < n; ++j) {
-        if (d[j] >= rawLeZero) continue;
-        raw_bound_t lowest = rawLeZero;
-        for (uint32_t i = 1; i < n; ++i) lowest = std::min(lowest, row(d, n, i)[j]);
-        d[j] = lowest;
+        if (d[j] < rawLeZero) d[j] = pastLowerBound(d, n, j);
     }
+}
+
+raw_bound_t pastLowerBound(const raw_bound_t* d, uint32_t n, uint32_t j) {
+    raw_bound_t lowest = rawLeZero;
+    for (uint32_t i = 1; i < n; ++i) lowest = std::min(lowest, row(d, n, i)[j]);
+    return lowest;
 }
 
 void setClock(raw_bound_t* d, uint32_t n, uint32_t x, int32_t v) {

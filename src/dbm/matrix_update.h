@@ -12,6 +12,9 @@ namespace dbm::matrix {
 void letTimePass(raw_bound_t* d, uint32_t n);
 // Past: the positive lower bounds of clocks first..n-1 are removed.
 void pastOf(raw_bound_t* d, uint32_t n, uint32_t first);
+// The entry [0][j] that pastOf gives a clock j with a positive lower bound:
+// the smallest of <=0 and the bounds of the other clocks minus x_j.
+raw_bound_t pastLowerBound(const raw_bound_t* d, uint32_t n, uint32_t j);
 
 // x := v.
 void setClock(raw_bound_t* d, uint32_t n, uint32_t x, int32_t v);
