@@ -1,10 +1,9 @@
 #include "dbm/matrix_clocks.h"
 
 #include <algorithm>
-#include <cassert>
 
-#include "dbm/clock_set.h"
 #include "dbm/matrix_rows.h"
+#include "dbm/scratch_words.h"
 
 namespace dbm::matrix {
 
@@ -55,10 +54,11 @@ void copyMapped(raw_bound_t* destination, const raw_bound_t* source, uint32_t ne
 uint32_t resizeClocks(const raw_bound_t* source, raw_bound_t* destination, uint32_t oldN,
                       const uint32_t* oldClocks, const uint32_t* newClocks, uint32_t words,
                       uint32_t* clockTable) {
-    assert(words <= maxClockSetWords);
-    int32_t newToOld[32 * maxClockSetWords];
-    uint32_t newN = mapClocks(oldClocks, newClocks, words, clockTable, newToOld);
-    copyMapped(destination, source, newN, oldN, newToOld);
+    // Room for every clock the words can hold: no fixed limit on the sets, and
+    // sets of up to two words stay on the stack.
+    ScratchArray<int32_t, 64> newToOld(32 * size_t{words});
+    const uint32_t newN = mapClocks(oldClocks, newClocks, words, clockTable, newToOld.data());
+    copyMapped(destination, source, newN, oldN, newToOld.data());
     return newN;
 }
 
