@@ -11,6 +11,7 @@
 #include "dbm/matrix_clocks.h"
 #include "dbm/matrix_query.h"
 #include "dbm/scratch_words.h"
+#include "dbm/zone_list.h"
 
 namespace dbm {
 
@@ -223,10 +224,7 @@ void fed_t::removeIncludedZones() {
                 b = &(*b)->next;
                 continue;
             }
-            fed_node_t* node = *gone;
-            *gone = node->next;
-            node->next = nullptr;
-            freeFedNodes(node);
+            freeNodeAt(gone);
             --r->size;
             if (aRemoved) break;
         }
@@ -300,11 +298,8 @@ void fed_t::appendAll(fed_t& other) {
     fed_record_t* r = privateRecord();
     fed_record_t* o = other.privateRecord();
     if (r->size == 0) r->dimension = o->dimension;
-    r->head =
-        r->size <= o->size ? appendFedNodes(r->head, o->head) : appendFedNodes(o->head, r->head);
-    r->size += o->size;
-    o->head = nullptr;
-    o->size = 0;
+    setList(r, joinZoneLists(listOf(r), listOf(o)));
+    setList(o, {});
 }
 
 void fed_t::resizeMapped(const int32_t* newToOld, uint32_t newDimension) {

@@ -111,12 +111,7 @@ fed_node_t* copyFedNodes(const fed_node_t* list, fed_node_t* onto) {
         }
     } catch (...) {
         // Give back the nodes made so far; onto stays as it was.
-        while (front != onto) {
-            fed_node_t* node = front;
-            front = node->next;
-            node->next = nullptr;
-            freeFedNodes(node);
-        }
+        while (front != onto) freeNodeAt(&front);
         throw;
     }
     return front;
