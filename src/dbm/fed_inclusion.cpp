@@ -6,26 +6,39 @@
 
 namespace dbm {
 
-bool matrixIncludedInFederation(const raw_bound_t* m, uint32_t d, const fed_t& federation) {
+namespace {
+
+// The zone m lies in the union: where the first zone alone does not decide,
+// what is left of alone() (a federation holding just the zone) after
+// subtracting the union must be empty.
+template <typename Alone>
+bool includedInUnion(const raw_bound_t* m, uint32_t d, const fed_t& federation, Alone alone) {
     if (federation.isEmpty()) return false;
     if (d <= 1 || matrix::includedIn(m, federation.firstZone().matrix(), d)) return true;
     if (federation.size() == 1) return false;
-    fed_t rest(d);
-    rest.assignMatrix(m);
+    fed_t rest = alone();
     rest.subtract(federation);
     return rest.isEmpty();
 }
 
+}  // namespace
+
+bool matrixIncludedInFederation(const raw_bound_t* m, uint32_t d, const fed_t& federation) {
+    return includedInUnion(m, d, federation, [m, d] {
+        fed_t copy(d);
+        copy.assignMatrix(m);
+        return copy;
+    });
+}
+
 bool dbm_t::isIncludedIn(const fed_t& federation) const {
     if (isEmpty()) return true;
-    if (federation.isEmpty()) return false;
     const uint32_t d = getDimension();
-    if (matrix::includedIn(matrix(), federation.firstZone().matrix(), d)) return true;
-    if (federation.size() == 1) return false;
-    fed_t rest(d);
-    rest.assignZone(*this);
-    rest.subtract(federation);
-    return rest.isEmpty();
+    return includedInUnion(matrix(), d, federation, [this, d] {
+        fed_t shared(d);
+        shared.assignZone(*this);
+        return shared;
+    });
 }
 
 bool fed_t::isIncludedIn(const fed_t& other) const {
