@@ -2,8 +2,9 @@
 // Scratch space for one call of a zone operation: on the stack up to Inline
 // elements, from the heap beyond. Bit matrices, clock tables, matrix copies
 // and per-clock values grow with the square of the dimension or with the
-// dimension itself; the common small zones stay off the heap, and large ones
-// cannot overflow the stack. The elements are not initialised.
+// dimension itself, per-constraint records with the model; the common small
+// cases stay off the heap, and large ones cannot overflow the stack. The
+// elements are not initialised.
 
 #include <cstddef>
 #include <cstdint>

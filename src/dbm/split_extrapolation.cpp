@@ -3,11 +3,10 @@
 
 #include "dbm/split_extrapolation.h"
 
-#include <vector>
-
 #include "dbm/extrapolation.h"
 #include "dbm/fed.h"
 #include "dbm/fed_reduce.h"
+#include "dbm/scratch_words.h"
 
 namespace dbm {
 
@@ -45,11 +44,14 @@ void fed_t::splitExtrapolate(const clock_constraint_t* from, const clock_constra
             }
         }
     }
-    std::vector<clock_constraint_t> sides(static_cast<size_t>(to - from));
+    // Runs once per explored state: the sides of a model's few constraints
+    // stay on the stack.
+    const size_t count = static_cast<size_t>(to - from);
+    ScratchArray<clock_constraint_t, 32> sides(count);
     for (fed_node_t* node = r->head; node != nullptr; node = node->next) {
-        for (size_t k = 0; k < sides.size(); ++k) sides[k] = sideOfConstraint(node, from[k]);
+        for (size_t k = 0; k < count; ++k) sides[k] = sideOfConstraint(node, from[k]);
         matrix::abstractByMaxima(node->zone.makePrivate(), d, max);
-        for (const clock_constraint_t& side : sides) reapplyConstraint(node, side);
+        for (size_t k = 0; k < count; ++k) reapplyConstraint(node, sides[k]);
     }
     mergeReduce(r);
 }
