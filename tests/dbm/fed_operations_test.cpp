@@ -185,10 +185,7 @@ void expectPoints(const fed_t& f, uint32_t n, Expected expected) {
 }
 
 bool isSubsetZone(const dbm_t& a, const dbm_t& b) {
-    Matrix ma(a.getDimension()), mb(b.getDimension());
-    a.copyTo(ma.data());
-    b.copyTo(mb.data());
-    return isSubset(ma, mb);
+    return isSubset(matrixOf(a), matrixOf(b));
 }
 
 TEST_F(FedTest, SetOperationsHoldTheRightPoints) {

@@ -8,6 +8,12 @@ dbm::dbm_t zoneFrom(const Matrix& m) {
     return z;
 }
 
+Matrix matrixOf(const dbm::dbm_t& z) {
+    Matrix m(z.getDimension());
+    z.copyTo(m.data());
+    return m;
+}
+
 dbm::dbm_t zoneWith(uint32_t n, std::initializer_list<dbm::clock_constraint_t> constraints) {
     return zoneFrom(zoneOf(n, constraints));
 }
@@ -40,9 +46,7 @@ void expectZones(const dbm::fed_t& f, const std::vector<dbm::dbm_t>& expected, b
 
 bool fedHolds(const dbm::fed_t& f, const Point& q, int64_t scale) {
     for (const dbm::dbm_t& z : f) {
-        Matrix m(z.getDimension());
-        z.copyTo(m.data());
-        if (holds(m, q, scale)) return true;
+        if (holds(z.matrix(), z.getDimension(), q, scale)) return true;
     }
     return false;
 }

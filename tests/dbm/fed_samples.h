@@ -1,12 +1,15 @@
 #pragma once
-// Federations for the tests: zones from the oracle's matrices, federations
-// listing given zones in a given order, their zones read back, and a fixture
-// that checks that every test gives back every pooled record and node.
+// Zones and federations for the tests: zones from the oracle's matrices and
+// back, federations listing given zones in a given order, their zones read
+// back, the clock names x and y, and a fixture that checks that every test
+// gives back every pooled record and node.
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "dbm/clock_names.h"
 #include "dbm/dbm.h"
 #include "dbm/fed.h"
 #include "zone_oracle.h"
@@ -14,6 +17,8 @@
 namespace dbmtest {
 
 dbm::dbm_t zoneFrom(const Matrix& m);
+// The bounds of a non-empty zone.
+Matrix matrixOf(const dbm::dbm_t& z);
 // The zone of dimension n with the constraints (which must leave a point).
 dbm::dbm_t zoneWith(uint32_t n, std::initializer_list<dbm::clock_constraint_t> constraints);
 // A federation holding exactly these non-empty zones, in this order.
@@ -29,6 +34,12 @@ inline void expectHandles(const dbm::fed_t& f, const std::vector<dbm::dbm_t>& ex
 }
 // Whether the federation holds the point (in units of 1/scale).
 bool fedHolds(const dbm::fed_t& f, const Point& q, int64_t scale);
+
+// Clock 1 is x, clock 2 is y.
+class XYNames : public dbm::ClockNames {
+public:
+    std::string name(uint32_t clock) const override { return clock == 1 ? "x" : "y"; }
+};
 
 class FedTest : public testing::Test {
 protected:

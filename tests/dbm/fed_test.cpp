@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "dbm/clock_names.h"
 #include "dbm/extrapolation.h"
 #include "dbm/fed.h"
 #include "fed_samples.h"
@@ -31,11 +30,6 @@ dbm_t interval(int32_t lo, int32_t hi) {
 dbm_t openInterval(int32_t lo, int32_t hi) {
     return zoneWith(2, {{0, 1, lessThan(-lo)}, {1, 0, lessThan(hi)}});
 }
-
-class Names : public dbm::ClockNames {
-public:
-    std::string name(uint32_t clock) const override { return clock == 1 ? "x" : "y"; }
-};
 
 TEST_F(FedTest, PoolsGrowByBlocksAndGiveBackTheLastReleasedFirst) {
     EXPECT_EQ(dbm::fedPoolStats().recordBlocks, 0u);
@@ -207,7 +201,7 @@ TEST_F(FedTest, RelationIsZoneWise) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.a.relation(c.b), c.relation)
-            << c.a.toString(Names()) << " against " << c.b.toString(Names());
+            << c.a.toString(XYNames()) << " against " << c.b.toString(XYNames());
     }
     EXPECT_EQ(whole.relationToZone(interval(0, 2)), dbm::Equal);
     EXPECT_EQ(whole.relationToZone(dbm_t(2)), dbm::Superset);
@@ -285,8 +279,7 @@ TEST_F(FedTest, ExtrapolationCopiesEveryZoneAndAppliesTheMatrixOperation) {
         c.federation(g);
         std::vector<dbm_t> expected;
         for (const dbm_t& z : {within, beyond}) {
-            Matrix d(3);
-            z.copyTo(d.data());
+            Matrix d = matrixOf(z);
             c.matrix(d.data(), 3);
             expected.push_back(zoneFrom(d));
         }
@@ -307,12 +300,12 @@ TEST_F(FedTest, ValuationAndText) {
     } catch (const std::out_of_range& e) {
         EXPECT_STREQ(e.what(), "No clock valuation for empty federations");
     }
-    EXPECT_EQ(f.toString(Names()), "false");
+    EXPECT_EQ(f.toString(XYNames()), "false");
 
     f = fedOf(2, {openInterval(1, 2), interval(3, 3)});
     f.getValuation(v);
     EXPECT_EQ(v[1], 1.5);
-    EXPECT_EQ(f.toString(Names()), "(1<x && x<2) || (x==3)");
+    EXPECT_EQ(f.toString(XYNames()), "(1<x && x<2) || (x==3)");
     bool freeClocks[] = {true, true};
     f.getValuation(v, freeClocks);
     EXPECT_FALSE(freeClocks[1]);
@@ -576,7 +569,7 @@ TEST_F(FedTest, MaxBackwardDelayFollowsTheZonesBelow) {
     };
     for (const Case& c : cases) {
         const fed_t f = fedOf(2, c.zones);
-        EXPECT_DOUBLE_EQ(f.maxBackwardDelay(c.point, 2), c.delay) << f.toString(Names());
+        EXPECT_DOUBLE_EQ(f.maxBackwardDelay(c.point, 2), c.delay) << f.toString(XYNames());
     }
     EXPECT_EQ(fed_t(1).maxBackwardDelay(at3, 1), 0.0);
 }

@@ -43,10 +43,7 @@ std::optional<Matrix> side(const Matrix& z, const dbm::clock_constraint_t& c, bo
 
 Union matricesOf(const dbm::fed_t& f) {
     Union u;
-    for (const dbm::dbm_t& z : f) {
-        u.emplace_back(z.getDimension());
-        z.copyTo(u.back().data());
-    }
+    for (const dbm::dbm_t& z : f) u.push_back(matrixOf(z));
     return u;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dbm/dbm.h"
+#include "fed_samples.h"
 
 namespace {
 
@@ -17,20 +18,13 @@ using dbm::dbm_t;
 using dbm::lessEqual;
 using dbm::lessThan;
 using dbm::raw_bound_t;
+using dbmtest::zoneWith;
 
 // Starts every test from the tables as the program starts with them.
 class ZoneTest : public testing::Test {
 protected:
     void SetUp() override { dbm::resetDbmTables(); }
 };
-
-// The unconstrained zone cut by the constraints.
-dbm_t zoneWith(uint32_t n, std::initializer_list<clock_constraint_t> constraints) {
-    dbm_t z(n);
-    z.setInit();
-    for (const clock_constraint_t& c : constraints) z.constrain(c.i, c.j, c.bound);
-    return z;
-}
 
 // A zone whose record nobody else holds.
 dbm_t privateCopy(const dbm_t& z) {
@@ -236,9 +230,14 @@ TEST_F(ZoneTest, TheInternTableDoublesWhenItHoldsMoreRecordsThanItsMask) {
     ASSERT_EQ(dbm::dbmTableStats().bucketMask, 32767u);
     ASSERT_EQ(dbm::dbmTableStats().internedRecords, 1u);
     std::vector<dbm_t> zones;
+    // x <= k for the k-th zone, cut straight from the unconstrained zone:
+    // the reference closure would be slow for so many zones.
     auto internNext = [&zones] {
-        zones.push_back(zoneWith(2, {{1, 0, lessEqual(static_cast<int32_t>(zones.size()))}}));
-        zones.back().intern();
+        dbm_t z(2);
+        z.setInit();
+        z.constrain(1, 0, lessEqual(static_cast<int32_t>(zones.size())));
+        z.intern();
+        zones.push_back(std::move(z));
     };
     while (dbm::dbmTableStats().internedRecords < 32767) internNext();
     EXPECT_EQ(dbm::dbmTableStats().bucketMask, 32767u);

@@ -11,6 +11,7 @@
 #include "dbm/dbm.h"
 #include "dbm/minimal_graph.h"
 #include "dbm/zone_cutter.h"
+#include "fed_samples.h"
 #include "zone_oracle.h"
 #include "zone_samples.h"
 
@@ -20,17 +21,10 @@ using namespace dbmtest;
 using dbm::dbm_t;
 using dbm::ZoneCutter;
 
-Matrix matrixOf(const dbm_t& z) {
-    Matrix m(z.getDimension());
-    z.copyTo(m.data());
-    return m;
-}
-
 // The pieces of z minus b in the order of the federation list: each piece is
 // pushed at the front, and the last one (z itself) ends first.
 std::vector<Matrix> cut(const Matrix& z, const Matrix& b) {
-    dbm_t zone(z.n);
-    zone.assignMatrix(z.data(), z.n);
+    dbm_t zone = zoneFrom(z);
     const dbm_t holder = zone;  // the zone's record starts shared
     dbm::matrix::GraphBits graph(b.n);
     const uint32_t count = dbm::matrix::unmarkImpliedLowerBounds(

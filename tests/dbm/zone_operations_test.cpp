@@ -14,6 +14,7 @@
 #include "dbm/matrix_closure.h"
 #include "dbm/matrix_query.h"
 #include "dbm/matrix_update.h"
+#include "fed_samples.h"
 #include "zone_oracle.h"
 #include "zone_samples.h"
 
@@ -22,12 +23,6 @@ namespace {
 using namespace dbmtest;
 using dbm::dbm_t;
 namespace mx = dbm::matrix;
-
-dbm_t zoneOf(const Matrix& m) {
-    dbm_t z(m.n);
-    z.assignMatrix(m.data(), m.n);
-    return z;
-}
 
 const dbm::clock_constraint_t& firstConstraint(const Sample& s) {
     static const dbm::clock_constraint_t lowerBound{0, 1, dbm::lessEqual(-1)};
@@ -126,7 +121,7 @@ const std::vector<ZoneOperation>& operations() {
          nonEmptyAfter([](dbm_t& z, const Sample& s) { z.intersectMatrix(s.other.data()); }),
          [](Matrix& m, const Sample& s) { return mx::meetInto(m.data(), s.other.data(), m.n); }},
         {"intersectZone",
-         nonEmptyAfter([](dbm_t& z, const Sample& s) { z.intersectZone(zoneOf(s.other)); }),
+         nonEmptyAfter([](dbm_t& z, const Sample& s) { z.intersectZone(zoneFrom(s.other)); }),
          [](Matrix& m, const Sample& s) { return mx::meetInto(m.data(), s.other.data(), m.n); }},
         {"up", nonEmptyAfter([](dbm_t& z, const Sample&) { z.up(); }),
          alwaysNonEmpty([](Matrix& m, const Sample&) { mx::letTimePass(m.data(), m.n); })},
@@ -185,7 +180,7 @@ const std::vector<ZoneOperation>& operations() {
          alwaysNonEmpty(
              [](Matrix& m, const Sample& s) { mx::hullInto(m.data(), s.other.data(), m.n); })},
         {"convexUnionWith",
-         nonEmptyAfter([](dbm_t& z, const Sample& s) { z.convexUnionWith(zoneOf(s.other)); }),
+         nonEmptyAfter([](dbm_t& z, const Sample& s) { z.convexUnionWith(zoneFrom(s.other)); }),
          alwaysNonEmpty(
              [](Matrix& m, const Sample& s) { mx::hullInto(m.data(), s.other.data(), m.n); })},
         {"setInit", nonEmptyAfter([](dbm_t& z, const Sample&) { z.setInit(); }),
@@ -202,7 +197,7 @@ void check(const ZoneOperation& op, const Sample& s) {
     const bool nonEmpty = op.raw(expected, s);
     const bool unchanged = nonEmpty && expected == s.zone;
 
-    const dbm_t keep = zoneOf(s.zone);
+    const dbm_t keep = zoneFrom(s.zone);
     const dbm::raw_bound_t* shared = keep.matrix();
     dbm_t z = keep;
     ASSERT_EQ(op.zone(z, s), nonEmpty);
@@ -216,7 +211,7 @@ void check(const ZoneOperation& op, const Sample& s) {
         }
     }
 
-    dbm_t own = zoneOf(s.zone);
+    dbm_t own = zoneFrom(s.zone);
     const dbm::raw_bound_t* ownBounds = own.matrix();
     ASSERT_EQ(op.zone(own, s), nonEmpty);
     ASSERT_EQ(own.isEmpty(), !nonEmpty);
@@ -257,7 +252,7 @@ TEST(ZoneOperations, AgreeWithTheMatrixOperationsAndCopyOnlyOnChange) {
 TEST(ZoneOperations, QueriesAgreeWithTheMatrixComparisons) {
     forEachSample(43, [](const Sample& s) {
         const uint32_t n = s.zone.n;
-        const dbm_t a = zoneOf(s.zone), b = zoneOf(s.other);
+        const dbm_t a = zoneFrom(s.zone), b = zoneFrom(s.other);
         const dbm::relation_t r = mx::compare(s.zone.data(), s.other.data(), n);
         EXPECT_EQ(a.relation(b), r);
         EXPECT_EQ(a.relationWithMatrix(s.other.data(), n), r);

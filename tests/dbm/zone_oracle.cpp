@@ -92,12 +92,15 @@ std::string describe(const Matrix& m) {
 }
 
 bool holds(const Matrix& m, const Point& q, int64_t scale) {
+    return holds(m.data(), m.n, q, scale);
+}
+
+bool holds(const raw_bound_t* d, uint32_t n, const Point& q, int64_t scale) {
     // Runs for every point of every box: plain pointers keep unoptimised
     // builds fast.
-    const raw_bound_t* d = m.d.data();
     const int64_t* p = q.data();
-    for (uint32_t i = 0; i < m.n; ++i) {
-        for (uint32_t j = 0; j < m.n; ++j, ++d) {
+    for (uint32_t i = 0; i < n; ++i) {
+        for (uint32_t j = 0; j < n; ++j, ++d) {
             if (*d != dbm::rawInfinity && !satisfied(decode(*d), p[i] - p[j], scale)) return false;
         }
     }

@@ -41,6 +41,8 @@ Matrix zoneOf(uint32_t n, std::initializer_list<dbm::clock_constraint_t> constra
 using Point = std::vector<int64_t>;
 
 bool holds(const Matrix& m, const Point& q, int64_t scale);
+// The same for the n*n bounds of a matrix held elsewhere.
+bool holds(const raw_bound_t* d, uint32_t n, const Point& q, int64_t scale);
 // Whether clock x can take a value t, within [lo, hi] where given (non-strict),
 // so that q with q[x] = t lies in m. For x = 0 this moves the reference clock:
 // t > 0 delays q backwards by t, t < 0 delays it forwards.

@@ -2,25 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "dbm/clock_names.h"
 #include "dbm/dbm.h"
+#include "fed_samples.h"
 
 namespace {
 
 using dbm::dbm_t;
 using dbm::lessEqual;
 using dbm::lessThan;
-
-class Names : public dbm::ClockNames {
-public:
-    std::string name(uint32_t clock) const override { return names_.at(clock); }
-
-private:
-    std::vector<std::string> names_{"#t0", "x", "y"};
-};
 
 TEST(ZoneText, ShowsTheMinimalConstraints) {
     struct Case {
@@ -42,9 +31,9 @@ TEST(ZoneText, ShowsTheMinimalConstraints) {
         dbm_t z(3);
         z.setInit();
         for (const auto& k : c.constraints) ASSERT_TRUE(z.constrain(k.i, k.j, k.bound));
-        EXPECT_EQ(z.toString(Names()), c.text);
+        EXPECT_EQ(z.toString(dbmtest::XYNames()), c.text);
     }
-    EXPECT_EQ(dbm_t(3).toString(Names()), "false");
+    EXPECT_EQ(dbm_t(3).toString(dbmtest::XYNames()), "false");
 }
 
 }  // namespace
