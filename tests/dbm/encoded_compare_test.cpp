@@ -24,8 +24,6 @@ using dbm::lessEqual;
 using dbm::relation_t;
 namespace mx = dbm::matrix;
 
-const EncoderOption kMinimal{"minimal", false, true, false};
-
 TEST(EncodedCompare, WithAndWithoutScratch) {
     const Matrix stored = zoneOf(6, {{1, 0, lessEqual(3)}});
     const EncodedBlock run = encodeWith(stored, kMinimal);

@@ -7,12 +7,6 @@
 
 namespace dbmtest {
 
-const EncoderOption kEncoderOptions[6] = {
-    {"full copy", false, false, false},  {"full copy, 16-bit", false, false, true},
-    {"minimal", false, true, false},     {"minimal, 16-bit", false, true, true},
-    {"marked graph", true, true, false}, {"marked graph, 16-bit", true, true, true},
-};
-
 namespace {
 
 uint32_t* recordAllocation(uint32_t words, void* context) {

@@ -19,7 +19,14 @@ struct EncoderOption {
     bool try16;
 };
 
-extern const EncoderOption kEncoderOptions[6];
+inline constexpr EncoderOption kFull{"full copy", false, false, false};
+inline constexpr EncoderOption kFull16{"full copy, 16-bit", false, false, true};
+inline constexpr EncoderOption kMinimal{"minimal", false, true, false};
+inline constexpr EncoderOption kMinimal16{"minimal, 16-bit", false, true, true};
+inline constexpr EncoderOption kMarked{"marked graph", true, true, false};
+inline constexpr EncoderOption kMarked16{"marked graph, 16-bit", true, true, true};
+inline constexpr EncoderOption kEncoderOptions[] = {kFull,      kFull16, kMinimal,
+                                                    kMinimal16, kMarked, kMarked16};
 
 inline constexpr uint32_t kUnwritten = 0xdeadbeef;
 

@@ -28,12 +28,6 @@ using Words = std::vector<uint32_t>;
 namespace mx = dbm::matrix;
 namespace enc = dbm::encoded;
 
-const EncoderOption kFull{"full copy", false, false, false};
-const EncoderOption kFull16{"full copy, 16-bit", false, false, true};
-const EncoderOption kMinimal{"minimal", false, true, false};
-const EncoderOption kMinimal16{"minimal, 16-bit", false, true, true};
-const EncoderOption kMarked{"marked graph", true, true, false};
-
 uint32_t halves(int32_t low, int32_t high) {
     return static_cast<uint16_t>(low) | uint32_t{static_cast<uint16_t>(high)} << 16;
 }
