@@ -294,9 +294,8 @@ TEST(MatrixOperations, PointMembershipMatchesTheBounds) {
     forEachSample(29, [](const Sample& s) {
         const uint32_t n = s.zone.n;
         forEachPoint(n, kBox, [&](const Point& q) {
-            std::vector<double> real(q.begin(), q.end());
-            for (double& r : real) r /= kScale;
-            EXPECT_EQ(mx::holdsRealPoint(real.data(), s.zone.data(), n), holds(s.zone, q, kScale));
+            EXPECT_EQ(mx::holdsRealPoint(realPoint(q).data(), s.zone.data(), n),
+                      holds(s.zone, q, kScale));
             for (int64_t c : q) {
                 if (c % kScale != 0) return;
             }

@@ -232,9 +232,8 @@ void check(const ZoneOperation& op, const Sample& s) {
     if (n > 4) return;
     forEachPoint(n, kBox, [&](const Point& q) {
         if (testing::Test::HasFatalFailure()) return;
-        std::vector<double> real(q.begin(), q.end());
-        for (double& r : real) r /= kScale;
-        ASSERT_EQ(z.containsRealArray(real.data(), n), nonEmpty && holds(expected, q, kScale));
+        ASSERT_EQ(z.containsRealArray(realPoint(q).data(), n),
+                  nonEmpty && holds(expected, q, kScale));
     });
 }
 

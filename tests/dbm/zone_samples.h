@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
 #include <vector>
 
 #include "zone_oracle.h"
@@ -31,6 +33,15 @@ Sample makeSample(ZoneSource& source, uint32_t n);
 
 // How many zones per dimension: the box holds 9^(n-1) points.
 inline constexpr uint32_t kSamples[] = {0, 0, 60, 80, 40, 8};
+
+// A point of the box in clock units, as the real-valued membership tests
+// take it; built for every point, so it stays off the heap.
+using RealPoint = std::array<double, std::size(kSamples)>;
+inline RealPoint realPoint(const Point& q) {
+    RealPoint r{};
+    for (size_t k = 0; k < q.size(); ++k) r.at(k) = static_cast<double>(q[k]) / kScale;
+    return r;
+}
 
 // Calls f with the samples of dimensions 2 to 5, each traced, and stops at the
 // first fatal failure.
