@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/bit_table.h"
+
 class ChannelMask {
 public:
     ChannelMask() = default;
@@ -28,7 +30,7 @@ public:
 
 private:
     static void set(std::vector<uint32_t>& bits, int32_t bit) {
-        bits[static_cast<uint32_t>(bit) / 32] |= 1u << (static_cast<uint32_t>(bit) % 32);
+        base::setBit(bits.data(), static_cast<uint32_t>(bit));
     }
 
     std::vector<uint32_t> receive;
