@@ -11,7 +11,7 @@
 #include "dbm/matrix_clocks.h"
 #include "dbm/matrix_closure.h"
 #include "dbm/matrix_query.h"
-#include "dbm/matrix_rows.h"
+#include "dbm/detail/matrix_rows.h"
 #include "dbm/matrix_update.h"
 
 namespace dbm {

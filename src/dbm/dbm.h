@@ -3,7 +3,7 @@
 // matrix over a fixed number of clocks (its dimension, reference clock 0
 // included). Entry (i, j) bounds x_i - x_j.
 //
-// A zone is one word: a pointer to a counted record (dbm/dbm_record.h) whose
+// A zone is one word: a pointer to a counted record (dbm/detail/dbm_record.h) whose
 // matrix is closed and non-empty, or, for the empty zone, the odd tag
 // dimension * 2 + 1 (3 is the empty zone of dimension 1). Copies share the
 // record. Every change is copy-on-write, and a shared record is copied only
@@ -32,7 +32,7 @@
 #include <string>
 
 #include "dbm/bound.h"
-#include "dbm/dbm_record.h"
+#include "dbm/detail/dbm_record.h"
 #include "dbm/relation.h"
 #include "dbm/valuation.h"
 

@@ -1,4 +1,4 @@
-#include "dbm/dbm_record.h"
+#include "dbm/detail/dbm_record.h"
 
 #include <cstring>
 #include <new>

@@ -5,7 +5,7 @@
 #include "base/bit_table.h"
 #include "dbm/clock_names.h"
 #include "dbm/dbm.h"
-#include "dbm/matrix_rows.h"
+#include "dbm/detail/matrix_rows.h"
 #include "dbm/minimal_graph.h"
 
 namespace dbm {

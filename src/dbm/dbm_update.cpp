@@ -6,7 +6,7 @@
 #include "base/words.h"
 #include "dbm/dbm.h"
 #include "dbm/matrix_query.h"
-#include "dbm/matrix_rows.h"
+#include "dbm/detail/matrix_rows.h"
 #include "dbm/matrix_update.h"
 #include "dbm/scratch_words.h"
 

@@ -8,7 +8,7 @@
 
 #include "dbm/dbm.h"
 #include "dbm/matrix_query.h"
-#include "dbm/matrix_rows.h"
+#include "dbm/detail/matrix_rows.h"
 #include "dbm/scratch_words.h"
 
 namespace dbm {

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "base/words.h"
-#include "dbm/encoded_body.h"
+#include "dbm/detail/encoded_body.h"
 #include "dbm/encoding.h"
 #include "dbm/matrix_query.h"
 #include "dbm/matrix_update.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "base/version.h"
-#include "dbm/encoded_body.h"
+#include "dbm/detail/encoded_body.h"
 
 namespace dbm {
 

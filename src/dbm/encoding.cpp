@@ -3,7 +3,7 @@
 #include "base/bit_table.h"
 #include "base/words.h"
 #include "dbm/clock_set.h"
-#include "dbm/encoded_body.h"
+#include "dbm/detail/encoded_body.h"
 #include "dbm/matrix_closure.h"
 #include "dbm/matrix_query.h"
 #include "dbm/matrix_update.h"

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "dbm/matrix_rows.h"
+#include "dbm/detail/matrix_rows.h"
 
 namespace dbm::matrix {
 

@@ -11,7 +11,7 @@
 #include "dbm/matrix_clocks.h"
 #include "dbm/matrix_query.h"
 #include "dbm/scratch_words.h"
-#include "dbm/zone_list.h"
+#include "dbm/detail/zone_list.h"
 
 namespace dbm {
 

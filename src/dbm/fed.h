@@ -2,7 +2,7 @@
 // dbm::fed_t: a federation, a finite union of zones (dbm/dbm.h) of one
 // dimension: the clock part of a symbolic state.
 //
-// A federation is one pointer to a counted record (dbm/fed_record.h) holding
+// A federation is one pointer to a counted record (dbm/detail/fed_record.h) holding
 // its list of zones; it is never null, and an empty federation has a record
 // with no zones. Copies share the record. An operation that changes a
 // federation first makes the record its own: a shared record is left to the
@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "dbm/dbm.h"
-#include "dbm/fed_record.h"
+#include "dbm/detail/fed_record.h"
 
 namespace dbm {
 

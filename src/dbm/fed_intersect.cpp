@@ -2,7 +2,7 @@
 
 #include "dbm/fed.h"
 #include "dbm/fed_reduce.h"
-#include "dbm/zone_list.h"
+#include "dbm/detail/zone_list.h"
 
 namespace dbm {
 

@@ -1,4 +1,4 @@
-#include "dbm/fed_record.h"
+#include "dbm/detail/fed_record.h"
 
 #include <type_traits>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "dbm/zone_list.h"
+#include "dbm/detail/zone_list.h"
 
 namespace dbm {
 

@@ -13,7 +13,7 @@
 #include "dbm/bound.h"
 #include "dbm/dbm.h"
 #include "dbm/fed.h"
-#include "dbm/zone_list.h"
+#include "dbm/detail/zone_list.h"
 
 namespace dbm {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dbm/matrix_rows.h"
+#include "dbm/detail/matrix_rows.h"
 #include "dbm/scratch_words.h"
 
 namespace dbm::matrix {

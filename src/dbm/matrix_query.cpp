@@ -3,7 +3,7 @@
 #include <cfloat>
 #include <cstddef>
 
-#include "dbm/matrix_rows.h"
+#include "dbm/detail/matrix_rows.h"
 
 namespace dbm::matrix {
 

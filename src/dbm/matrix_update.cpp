@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "dbm/matrix_rows.h"
+#include "dbm/detail/matrix_rows.h"
 
 namespace dbm::matrix {
 

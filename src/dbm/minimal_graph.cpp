@@ -1,7 +1,7 @@
 #include "dbm/minimal_graph.h"
 
 #include "base/words.h"
-#include "dbm/matrix_rows.h"
+#include "dbm/detail/matrix_rows.h"
 #include "dbm/scratch_words.h"
 
 namespace dbm::matrix {

@@ -5,7 +5,7 @@
 #include "dbm/fed.h"
 #include "dbm/matrix_closure.h"
 #include "dbm/matrix_query.h"
-#include "dbm/matrix_rows.h"
+#include "dbm/detail/matrix_rows.h"
 #include "dbm/scratch_words.h"
 
 namespace dbm {

@@ -30,7 +30,7 @@
 #include <ostream>
 
 #include "dbm/bound.h"
-#include "dbm/dbm_record.h"
+#include "dbm/detail/dbm_record.h"
 
 namespace dbm {
 

@@ -6,7 +6,7 @@
 // across a constraint.
 
 #include "dbm/bound.h"
-#include "dbm/fed_record.h"
+#include "dbm/detail/fed_record.h"
 
 namespace dbm {
 

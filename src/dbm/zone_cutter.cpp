@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "dbm/matrix_closure.h"
-#include "dbm/matrix_rows.h"
+#include "dbm/detail/matrix_rows.h"
 #include "dbm/minimal_graph.h"
 
 namespace dbm {

@@ -1,12 +1,12 @@
 #pragma once
-// dbm::zone_list_t: a list of federation nodes (dbm/fed_record.h) with its
+// dbm::zone_list_t: a list of federation nodes (dbm/detail/fed_record.h) with its
 // length, outside any record: the pieces of a subtraction and the lists that
 // subtraction, intersection and the reductions build before a record takes
 // them. The owner of a list frees its nodes or hands them to a record.
 
 #include <cstdint>
 
-#include "dbm/fed_record.h"
+#include "dbm/detail/fed_record.h"
 
 namespace dbm {
 
