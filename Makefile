@@ -1,5 +1,5 @@
 # The two commands of the README. Builds go to build/<kind>.
-.PHONY: test setup clean
+.PHONY: test bench setup clean
 
 JOBS ?= $(shell nproc)
 
@@ -10,6 +10,11 @@ test: setup
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEMPRA_SANITIZE=ON
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+# The timing drivers of bench/, optimised; run them by hand from build/bench.
+bench: setup
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTEMPRA_TESTS=OFF -DTEMPRA_BENCH=ON
+	cmake --build build/bench -j $(JOBS)
 
 clean:
 	rm -rf build
