@@ -150,11 +150,12 @@ TEST(DataAllocator, CallbacksReachTheAllocator) {
 
 #ifndef NDEBUG
 TEST(DataAllocatorDeathTest, BlocksItDoesNotHoldAreRefused) {
-    const std::string foreign = "does not own", twice = "freed before";
+    const char* const foreign = "does not own";
+    const char* const twice = "freed before";
     struct Case {
         const char* name;
         std::function<void(DataAllocator&)> misuse;
-        const std::string& message;
+        const char* message;
     };
     const Case cases[] = {
         {"block on its free list",

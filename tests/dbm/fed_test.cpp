@@ -580,8 +580,9 @@ using FedDeathTest = FedTest;
 // Clocks past the dimension and matrices or zones of another dimension, on
 // zones and federations of three clocks, empty ones included.
 TEST_F(FedDeathTest, ArgumentsOutsideTheDimensionAreAsserted) {
-    const std::string clock = "< getDimension", dimension = "== getDimension",
-                      constraints = "constraintsWithin";
+    const char* const clock = "< getDimension";
+    const char* const dimension = "== getDimension";
+    const char* const constraints = "constraintsWithin";
     const auto zone = [] { return zoneWith(3, {{1, 0, lessEqual(4)}}); };
     const auto fed = [&] { return fedOf(3, {zone()}); };
     const dbm::clock_constraint_t inside[] = {{1, 0, lessEqual(2)}, {2, 0, lessEqual(1)}};
@@ -590,7 +591,7 @@ TEST_F(FedDeathTest, ArgumentsOutsideTheDimensionAreAsserted) {
     struct Case {
         const char* name;
         std::function<void()> misuse;
-        const std::string& message;
+        const char* message;
     };
     const Case cases[] = {
         {"zone constrain", [&] { zone().constrain(3, 0, lessEqual(1)); }, clock},
