@@ -1,6 +1,8 @@
 #include "base/data_allocator.h"
 
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "base/file_stream_buffer.h"
@@ -11,6 +13,15 @@ namespace base {
 namespace {
 
 constexpr uint64_t poolBytes = uint64_t{DataAllocator::poolWords} * sizeof(uint32_t);
+
+// Debug builds mark the link of every free block in its top 16 bits, which
+// user-space addresses leave clear: a block given back that bears the mark is
+// looked for on its free list, so a double free costs no scan otherwise.
+#ifdef NDEBUG
+constexpr std::uintptr_t freeMark = 0;
+#else
+constexpr std::uintptr_t freeMark = std::uintptr_t{0xF2EE} << 48;
+#endif
 
 // Sizes are kept even so that every block is 8-byte aligned and can hold
 // the free-list link. Only called with words <= poolWords.
@@ -73,7 +84,8 @@ uint32_t* DataAllocator::allocate(uint32_t words) {
 
     if (size < tableLength_ && freeLists_[size] != nullptr) {
         FreeBlock* block = freeLists_[size];
-        freeLists_[size] = block->next;
+        freeLists_[size] = block->next();
+        if constexpr (freeMark != 0) block->link = 0;
         return reinterpret_cast<uint32_t*>(block);
     }
 
@@ -105,6 +117,8 @@ uint32_t* DataAllocator::allocate(uint32_t words) {
 void DataAllocator::deallocate(uint32_t* block, uint32_t words) {
     if (words == 0) return;
     const uint32_t size = roundedSize(words);
+    assert(inUsedPart(block) && "deallocate of a block the allocator does not own");
+    assert(!isFreed(block, size) && "deallocate of a block freed before");
     if (block + size == bump_) {
         bump_ = block;
         return;
@@ -113,8 +127,13 @@ void DataAllocator::deallocate(uint32_t* block, uint32_t words) {
     push(block, size);
 }
 
+DataAllocator::FreeBlock* DataAllocator::FreeBlock::next() const {
+    return reinterpret_cast<FreeBlock*>(link & ~freeMark);
+}
+
 void DataAllocator::push(uint32_t* block, uint32_t words) {
-    freeLists_[words] = ::new (block) FreeBlock{freeLists_[words]};
+    const auto link = reinterpret_cast<std::uintptr_t>(freeLists_[words]) | freeMark;
+    freeLists_[words] = ::new (block) FreeBlock{link};
 }
 
 void DataAllocator::growTable(uint32_t length) {
@@ -132,18 +151,32 @@ void DataAllocator::reset() {
     for (uint32_t i = 0; i < tableLength_; ++i) freeLists_[i] = nullptr;
 }
 
-bool DataAllocator::owns(const uint32_t* block, uint32_t words) const {
+bool DataAllocator::inUsedPart(const uint32_t* block) const {
     bool inside = inRange(block, pools_->words, bump_);
     for (const Pool* pool = pools_->older; pool != nullptr && !inside; pool = pool->older) {
         inside = inRange(block, pool->words, pool->words + poolWords);
     }
-    if (!inside || words > poolWords) return inside;
-    const uint32_t size = roundedSize(words);
-    if (size >= tableLength_) return true;
-    for (const FreeBlock* free = freeLists_[size]; free != nullptr; free = free->next) {
-        if (reinterpret_cast<const uint32_t*>(free) == block) return false;
+    return inside;
+}
+
+bool DataAllocator::isListed(const uint32_t* block, uint32_t size) const {
+    if (size >= tableLength_) return false;
+    for (const FreeBlock* free = freeLists_[size]; free != nullptr; free = free->next()) {
+        if (reinterpret_cast<const uint32_t*>(free) == block) return true;
     }
-    return true;
+    return false;
+}
+
+bool DataAllocator::isFreed(const uint32_t* block, uint32_t size) const {
+    std::uintptr_t link;
+    std::memcpy(&link, block, sizeof link);
+    return (link & freeMark) == freeMark && isListed(block, size);
+}
+
+bool DataAllocator::owns(const uint32_t* block, uint32_t words) const {
+    const bool inside = inUsedPart(block);
+    if (!inside || words > poolWords) return inside;
+    return !isListed(block, roundedSize(words));
 }
 
 uint32_t DataAllocator::poolCount() const {
@@ -154,7 +187,7 @@ uint32_t DataAllocator::poolCount() const {
 
 uint64_t DataAllocator::freeBlocks(uint32_t size) const {
     uint64_t blocks = 0;
-    for (const FreeBlock* free = freeLists_[size]; free != nullptr; free = free->next) ++blocks;
+    for (const FreeBlock* free = freeLists_[size]; free != nullptr; free = free->next()) ++blocks;
     return blocks;
 }
 

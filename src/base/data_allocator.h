@@ -9,7 +9,9 @@
 // size, 145 entries at first, grown to size + 8 when a larger size is
 // freed). Freeing the block that was handed out last moves the bump pointer
 // back instead. The caller gives the size back when it frees a block; a
-// wrong size or a double free is not detected.
+// wrong size is not detected. Debug builds assert that a freed block lies in
+// the allocator's pools and is not on the free list of its size already (a
+// double free).
 //
 // Every size is rounded up to an even number of words, so every block is
 // 8-byte aligned and holds the free-list link (a pointer) in its first
@@ -64,8 +66,10 @@ protected:
     virtual void* obtainPoolMemory(std::size_t bytes);
 
 private:
+    // The link holds the next block's address; debug builds mark it.
     struct FreeBlock {
-        FreeBlock* next;
+        uintptr_t link;
+        FreeBlock* next() const;
     };
     struct Pool {
         Pool* older;
@@ -76,6 +80,11 @@ private:
     static void freePools(Pool* pool) noexcept;
     void growTable(uint32_t length);
     void push(uint32_t* block, uint32_t words);
+    // In the used part of the newest pool or in an older pool.
+    bool inUsedPart(const uint32_t* block) const;
+    bool isListed(const uint32_t* block, uint32_t size) const;
+    // A block of this (rounded) size given back before, and not taken since.
+    bool isFreed(const uint32_t* block, uint32_t size) const;
     uint64_t freeBlocks(uint32_t size) const;
     uint64_t freeWords() const;
 

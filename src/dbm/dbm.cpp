@@ -8,6 +8,7 @@
 #include "base/bit_table.h"
 #include "base/words.h"
 #include "dbm/clock_set.h"
+#include "dbm/detail/clock_checks.h"
 #include "dbm/matrix_clocks.h"
 #include "dbm/matrix_closure.h"
 #include "dbm/matrix_query.h"
@@ -124,6 +125,7 @@ bool dbm_t::intersectsMatrix(const raw_bound_t* m, uint32_t d) const {
 }
 
 bool dbm_t::constrain(uint32_t i, uint32_t j, raw_bound_t c) {
+    assert(i < getDimension() && j < getDimension());
     if (isEmpty()) return false;
     const uint32_t n = getDimension();
     const raw_bound_t* d = record()->bounds();
@@ -150,6 +152,7 @@ bool dbm_t::constrainIndexed(const uint32_t* table, const clock_constraint_t* co
 
 bool dbm_t::constrainMapped(const uint32_t* table, const clock_constraint_t* constraints,
                             uint32_t count) {
+    assert(constraintsWithin(getDimension(), constraints, count, table));
     if (isEmpty()) return false;
     if (count == 0) return true;
     const uint32_t n = getDimension();
@@ -184,6 +187,7 @@ bool dbm_t::constrainMapped(const uint32_t* table, const clock_constraint_t* con
 }
 
 bool dbm_t::constrainToValue(uint32_t x, int32_t v) {
+    assert(x < getDimension());
     if (isEmpty()) return false;
     const uint32_t n = getDimension();
     const raw_bound_t* d = record()->bounds();
@@ -228,7 +232,7 @@ void dbm_t::intersectZone(const dbm_t& other) {
     if (isEmpty()) return;
     if (other.isEmpty()) {
         setEmpty();
-    } else if (intersect(other.matrix(), getDimension())) {
+    } else if (intersect(other.matrix(), other.getDimension())) {
         *this = other;
     }
 }
@@ -262,6 +266,7 @@ void dbm_t::setZero() {
 }
 
 void dbm_t::resizeMapped(const int32_t* newToOld, uint32_t newDimension) {
+    assert(clockMapWithin(getDimension(), newToOld, newDimension));
     if (isEmpty()) {
         word_ = emptyTag(newDimension);
     } else if (newDimension < 2) {

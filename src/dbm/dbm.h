@@ -15,9 +15,11 @@
 // dimension 1 are the library's shared one-clock zone.
 //
 // Clock arguments must be below the dimension and matrix arguments closed,
-// non-empty and of the zone's dimension; nothing checks them. Operations that
-// need a non-empty zone (federations never hold empty ones) leave an empty
-// zone alone and answer false.
+// non-empty and of the zone's dimension. Debug builds assert the clocks, and
+// the dimension of the matrices and zones that intersection and the convex
+// hull combine with a non-empty zone; release builds check nothing.
+// Operations that need a non-empty zone (federations never hold empty ones)
+// leave an empty zone alone and answer false.
 //
 // Bounds are raw bounds (dbm/bound.h). A bound taken from outside the program
 // (a client's zone) may reach constrain only with a value of magnitude at most
@@ -28,6 +30,7 @@
 // Not thread-safe: counts are plain integers and the record tables are
 // process-wide.
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 
@@ -87,6 +90,7 @@ public:
     const raw_bound_t* matrix() const { return isEmpty() ? nullptr : record()->bounds(); }
     // Entry (i, j) of a non-empty zone.
     raw_bound_t operator()(uint32_t i, uint32_t j) const {
+        assert(i < getDimension() && j < getDimension());
         return record()->bounds()[size_t{i} * getDimension() + j];
     }
     // For a non-empty zone: makes the record private (copies a shared one,

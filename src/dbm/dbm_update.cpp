@@ -3,6 +3,8 @@
 // anything, and makes the record private only then; the matrix operation
 // then runs on the private record.
 
+#include <cassert>
+
 #include "base/words.h"
 #include "dbm/dbm.h"
 #include "dbm/matrix_query.h"
@@ -82,6 +84,7 @@ void dbm_t::down() {
 }
 
 void dbm_t::freeClock(uint32_t x) {
+    assert(x < getDimension());
     if (isEmpty()) return;
     const uint32_t n = getDimension();
     const raw_bound_t* d = matrix();
@@ -93,6 +96,7 @@ void dbm_t::freeClock(uint32_t x) {
 }
 
 void dbm_t::resetClock(uint32_t x, int32_t v) {
+    assert(x < getDimension());
     if (isEmpty()) return;
     const uint32_t n = getDimension();
     const raw_bound_t* d = matrix();
@@ -112,6 +116,7 @@ void dbm_t::setClockToClock(uint32_t x, uint32_t y) {
 }
 
 void dbm_t::setClockToClockPlus(uint32_t x, uint32_t y, int32_t v) {
+    assert(x < getDimension() && y < getDimension());
     if (isEmpty()) return;
     const uint32_t n = getDimension();
     const raw_bound_t* d = matrix();
@@ -124,6 +129,7 @@ void dbm_t::setClockToClockPlus(uint32_t x, uint32_t y, int32_t v) {
 }
 
 void dbm_t::updateClock(uint32_t x, uint32_t y, int32_t v) {
+    assert(x < getDimension() && y < getDimension());
     if (isEmpty()) return;
     if (x != y) {
         setClockToClockPlus(x, y, v);
@@ -133,6 +139,7 @@ void dbm_t::updateClock(uint32_t x, uint32_t y, int32_t v) {
 }
 
 void dbm_t::swapClocks(uint32_t x, uint32_t y) {
+    assert(x < getDimension() && y < getDimension());
     if (isEmpty()) return;
     const uint32_t n = getDimension();
     const raw_bound_t* d = matrix();
@@ -150,10 +157,12 @@ void dbm_t::weakenAll() {
 }
 
 void dbm_t::weakenRow(uint32_t x) {
+    assert(x < getDimension());
     applyWhereChanged([x](raw_bound_t* d, uint32_t n) { matrix::weakenRow(d, n, x); });
 }
 
 void dbm_t::weakenColumn(uint32_t x) {
+    assert(x < getDimension());
     applyWhereChanged([x](raw_bound_t* d, uint32_t n) { matrix::weakenColumn(d, n, x); });
 }
 
@@ -172,6 +181,7 @@ void dbm_t::dropAllUpperBounds() {
 }
 
 void dbm_t::dropUpperBoundsOf(uint32_t x) {
+    assert(x < getDimension());
     if (isEmpty()) return;
     const uint32_t n = getDimension();
     const raw_bound_t* d = matrix();
@@ -181,6 +191,7 @@ void dbm_t::dropUpperBoundsOf(uint32_t x) {
 }
 
 void dbm_t::dropLowerBoundsOf(uint32_t x) {
+    assert(x < getDimension());
     if (isEmpty()) return;
     const uint32_t n = getDimension();
     const raw_bound_t* d = matrix();
@@ -190,6 +201,7 @@ void dbm_t::dropLowerBoundsOf(uint32_t x) {
 }
 
 void dbm_t::convexUnion(const raw_bound_t* m, uint32_t d) {
+    assert(d == getDimension());
     if (isEmpty()) return;
     if (someInnerEntry(matrix(), d, [m](raw_bound_t b, size_t k) { return m[k] > b; })) {
         matrix::hullInto(makePrivate(), m, d);
@@ -201,7 +213,7 @@ void dbm_t::convexUnionWith(const dbm_t& other) {
     if (isEmpty()) {
         *this = other;
     } else {
-        convexUnion(other.matrix(), getDimension());
+        convexUnion(other.matrix(), other.getDimension());
     }
 }
 

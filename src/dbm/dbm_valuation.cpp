@@ -2,6 +2,7 @@
 // choice of a valuation inside a zone and the delay to enter a zone.
 
 #include <algorithm>
+#include <cassert>
 #include <cfloat>
 #include <cmath>
 #include <stdexcept>
@@ -64,6 +65,7 @@ bool dbm_t::hasZeroLowerBounds() const {
 }
 
 int32_t dbm_t::maxUpperMinusDifference(uint32_t k) const {
+    assert(k < getDimension());
     if (isEmpty()) return -infinityValue;
     const uint32_t n = getDimension();
     const raw_bound_t* d = matrix();
@@ -131,6 +133,7 @@ void dbm_t::getValuation(DoubleValuation& v, bool* freeClocks) const {
 }
 
 bool dbm_t::computeValuation(DoubleValuation& v, bool* freeClocks) const {
+    assert(v.size() == getDimension());
     const uint32_t n = getDimension();
     const raw_bound_t* d = matrix();
     v[0] = 0.0;

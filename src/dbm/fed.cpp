@@ -3,6 +3,7 @@
 
 #include "dbm/fed.h"
 
+#include <cassert>
 #include <utility>
 
 #include "base/bit_table.h"
@@ -159,6 +160,7 @@ void fed_t::unionWith(const fed_t& other) {
         return;
     }
     if (other.isEmpty()) return;
+    assert(other.getDimension() == getDimension());
     privateRecord();
     for (const dbm_t& zone : other) {
         if (removeZonesInsideMatrix(zone.matrix())) pushZone(zone);
@@ -171,6 +173,7 @@ void fed_t::addZone(const dbm_t& zone) {
         return;
     }
     if (zone.isEmpty()) return;
+    assert(zone.getDimension() == getDimension());
     // Held: the zone may be one of ours, which the removal releases.
     const dbm_t held = zone;
     if (removeZonesInsideMatrix(held.matrix())) pushZone(held);
@@ -297,6 +300,7 @@ void fed_t::appendAll(fed_t& other) {
     if (other.isEmpty()) return;
     fed_record_t* r = privateRecord();
     fed_record_t* o = other.privateRecord();
+    assert(r->size == 0 || r->dimension == o->dimension);
     if (r->size == 0) r->dimension = o->dimension;
     setList(r, joinZoneLists(listOf(r), listOf(o)));
     setList(o, {});

@@ -14,9 +14,12 @@
 // them.
 //
 // Empty results are not errors: the constraint operations answer false and
-// leave an empty federation of the same dimension. Clock, matrix and zone
-// arguments are not checked against the federation's dimension unless stated;
-// matrices are closed, non-empty and of the federation's dimension. A zone
+// leave an empty federation of the same dimension. Clock, matrix, zone and
+// federation arguments are of the federation's dimension unless stated, and
+// matrices closed and non-empty. Debug builds assert the clocks, the
+// dimensions that come with matrices, and the dimension of the zones and
+// federations that intersection, subtraction, union and the predecessors
+// combine with a non-empty federation; release builds check nothing. A zone
 // argument may be one of the federation's own zones. A matrix argument must
 // not lie in a zone that the operation releases, except for assignMatrix and
 // addMatrix, which copy it first.

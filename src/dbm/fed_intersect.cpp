@@ -1,5 +1,7 @@
 // Intersection of a federation with a zone and with another federation.
 
+#include <cassert>
+
 #include "dbm/fed.h"
 #include "dbm/fed_reduce.h"
 #include "dbm/detail/zone_list.h"
@@ -12,6 +14,7 @@ void fed_t::intersectZone(const dbm_t& zone) {
         return;
     }
     if (isEmpty()) return;
+    assert(zone.getDimension() == getDimension());
     fed_record_t* r = privateRecord();
     r->size = intersectZoneListWithZone(r->head, zone);
 }
@@ -23,6 +26,7 @@ void fed_t::intersectWith(const fed_t& other) {
         return;
     }
     if (isEmpty()) return;
+    assert(other.getDimension() == getDimension());
     fed_record_t* r = privateRecord();
     const uint32_t d = r->dimension;
     // The intersections with the other's later zones gather here, reduced

@@ -1,6 +1,8 @@
 // Timed predecessors: the valuations from which time can pass into a
 // federation without passing through a bad zone.
 
+#include <cassert>
+
 #include "dbm/fed.h"
 #include "dbm/fed_reduce.h"
 
@@ -12,6 +14,7 @@ void fed_t::timedPredecessorsZone(const dbm_t& bad) {
         down();
         return;
     }
+    assert(bad.getDimension() == getDimension());
     // (this down - bad down) joined with ((this within bad down) - bad) down.
     dbm_t badPast = bad;
     badPast.down();
@@ -26,6 +29,7 @@ void fed_t::timedPredecessorsZone(const dbm_t& bad) {
 
 void fed_t::timedPredecessorsMatrix(const raw_bound_t* bad, uint32_t d) {
     if (isEmpty()) return;
+    assert(d == getDimension());
     dbm_t zone(d);
     zone.assignMatrix(bad, d);
     timedPredecessorsZone(zone);

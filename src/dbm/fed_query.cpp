@@ -2,6 +2,7 @@
 // valuation and text.
 
 #include <algorithm>
+#include <cassert>
 #include <cfloat>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,7 @@ uint32_t fed_t::hash(uint32_t seed) const {
 }
 
 relation_t fed_t::relationWithMatrix(const raw_bound_t* m, uint32_t d) const {
+    assert(d == getDimension());
     uint32_t superset = Different, subset = Subset;
     for (const dbm_t& z : *this) {
         const relation_t r = matrix::compare(z.matrix(), m, d);
@@ -122,6 +124,7 @@ relation_t fed_t::relation(const fed_t& other) const {
 }
 
 bool fed_t::satisfies(uint32_t i, uint32_t j, raw_bound_t c) const {
+    assert(i < getDimension() && j < getDimension());
     return someZone(*this, [=](const dbm_t& z) {
         // In 64 bits: c may be any word.
         return c >= z(i, j) || int64_t{1} - c < z(j, i);
@@ -199,6 +202,7 @@ bool fed_t::hasZoneWithZeroLowerBounds() const {
 }
 
 int32_t fed_t::maxUpperMinusDifference(uint32_t k) const {
+    assert(k < getDimension());
     if (isEmpty()) return -infinityValue;
     bool found = false;
     int32_t largest = infinityValue;

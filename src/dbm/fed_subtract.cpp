@@ -3,6 +3,7 @@
 
 #include "dbm/fed_subtract.h"
 
+#include <cassert>
 #include <optional>
 #include <utility>
 
@@ -113,6 +114,7 @@ void removeIncludedBetween(zone_list_t& a, zone_list_t& b) {
 
 void fed_t::subtractMatrix(const raw_bound_t* m, uint32_t d) {
     if (isEmpty()) return;
+    assert(d == getDimension());
     if (d <= 1) {
         setEmpty();
         return;
@@ -145,6 +147,7 @@ void fed_t::subtractMatrix(const raw_bound_t* m, uint32_t d) {
 
 void fed_t::subtractZone(const dbm_t& zone) {
     if (isEmpty() || zone.isEmpty()) return;
+    assert(zone.getDimension() == getDimension());
     if (getDimension() <= 1) {
         setEmpty();
         return;
@@ -161,7 +164,7 @@ void fed_t::subtract(const fed_t& other) {
     }
     for (const dbm_t& zone : other) {
         if (isEmpty()) return;
-        subtractMatrix(zone.matrix(), getDimension());
+        subtractMatrix(zone.matrix(), zone.getDimension());
     }
 }
 

@@ -1,8 +1,10 @@
 // Federations: the operations applied to every zone in list order, and the
 // constraints, which drop the zones they empty.
 
+#include <cassert>
 #include <vector>
 
+#include "dbm/detail/clock_checks.h"
 #include "dbm/extrapolation.h"
 #include "dbm/fed.h"
 #include "dbm/matrix_update.h"
@@ -45,29 +47,35 @@ void fed_t::down() {
 }
 
 void fed_t::freeClock(uint32_t x) {
+    assert(x < getDimension());
     forEachZone(recordToChange(), [x](dbm_t& z) { z.freeClock(x); });
 }
 
 void fed_t::resetClock(uint32_t x, int32_t v) {
+    assert(x < getDimension());
     forEachZone(recordToChange(), [x, v](dbm_t& z) { z.resetClock(x, v); });
 }
 
 void fed_t::swapClocks(uint32_t x, uint32_t y) {
+    assert(x < getDimension() && y < getDimension());
     forEachZone(recordToChange(), [x, y](dbm_t& z) { z.swapClocks(x, y); });
 }
 
 void fed_t::setClockToClock(uint32_t x, uint32_t y) {
+    assert(x < getDimension() && y < getDimension());
     if (x == y) return;
     forEachZone(recordToChange(), [x, y](dbm_t& z) { z.setClockToClock(x, y); });
 }
 
 void fed_t::addToClock(uint32_t x, int32_t v) {
+    assert(x < getDimension());
     if (v == 0) return;
     forEachMatrix(recordToChange(),
                   [x, v](raw_bound_t* m, uint32_t d) { matrix::addToClock(m, d, x, v); });
 }
 
 void fed_t::updateClock(uint32_t x, uint32_t y, int32_t v) {
+    assert(x < getDimension() && y < getDimension());
     if (v == 0) {
         setClockToClock(x, y);
     } else if (x == y) {
@@ -82,10 +90,12 @@ void fed_t::weakenAll() {
 }
 
 void fed_t::weakenRow(uint32_t x) {
+    assert(x < getDimension());
     forEachZone(recordToChange(), [x](dbm_t& z) { z.weakenRow(x); });
 }
 
 void fed_t::weakenColumn(uint32_t x) {
+    assert(x < getDimension());
     forEachZone(recordToChange(), [x](dbm_t& z) { z.weakenColumn(x); });
 }
 
@@ -98,10 +108,12 @@ void fed_t::dropAllUpperBounds() {
 }
 
 void fed_t::dropLowerBoundsOf(uint32_t x) {
+    assert(x < getDimension());
     forEachZone(recordToChange(), [x](dbm_t& z) { z.dropLowerBoundsOf(x); });
 }
 
 void fed_t::dropUpperBoundsOf(uint32_t x) {
+    assert(x < getDimension());
     forEachZone(recordToChange(), [x](dbm_t& z) { z.dropUpperBoundsOf(x); });
 }
 
@@ -129,16 +141,19 @@ void fed_t::extrapolateLUDiagonal(const int32_t* lower, const int32_t* upper) {
 }
 
 bool fed_t::constrain(uint32_t i, uint32_t j, raw_bound_t c) {
+    assert(i < getDimension() && j < getDimension());
     return keepZones(recordToChange(), [=](dbm_t& z) { return z.constrain(i, j, c); });
 }
 
 bool fed_t::constrainAll(const clock_constraint_t* constraints, uint32_t n) {
+    assert(constraintsWithin(getDimension(), constraints, n));
     if (n == 1) return constrain(constraints[0].i, constraints[0].j, constraints[0].bound);
     return keepZones(recordToChange(), [=](dbm_t& z) { return z.constrainAll(constraints, n); });
 }
 
 bool fed_t::constrainIndexed(const uint32_t* table, const clock_constraint_t* constraints,
                              uint32_t n) {
+    assert(constraintsWithin(getDimension(), constraints, n, table));
     return keepZones(recordToChange(),
                      [=](dbm_t& z) { return z.constrainIndexed(table, constraints, n); });
 }
@@ -154,6 +169,7 @@ bool fed_t::constrainIndexed(const uint32_t* table,
 }
 
 bool fed_t::constrainToValue(uint32_t x, int32_t v) {
+    assert(x < getDimension());
     return keepZones(recordToChange(), [=](dbm_t& z) { return z.constrainToValue(x, v); });
 }
 

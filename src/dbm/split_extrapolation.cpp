@@ -3,6 +3,9 @@
 
 #include "dbm/split_extrapolation.h"
 
+#include <cassert>
+
+#include "dbm/detail/clock_checks.h"
 #include "dbm/extrapolation.h"
 #include "dbm/fed.h"
 #include "dbm/fed_reduce.h"
@@ -29,6 +32,7 @@ void fed_t::splitExtrapolate(const clock_constraint_t* from, const clock_constra
     fed_record_t* r = recordToChange();
     if (r == nullptr) return;
     const uint32_t d = r->dimension;
+    assert(constraintsWithin(d, from, static_cast<uint32_t>(to - from)));
     for (const clock_constraint_t* c = from; c != to; ++c) {
         for (fed_node_t* node = r->head; node != nullptr; node = node->next) {
             const dbm_t& z = node->zone;

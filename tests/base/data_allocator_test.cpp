@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <new>
 #include <sstream>
 #include <string>
@@ -145,5 +147,65 @@ TEST(DataAllocator, CallbacksReachTheAllocator) {
     base::freeWordArray(array, 6, nullptr);
     base::freeWordArray(nullptr, 6, nullptr);
 }
+
+#ifndef NDEBUG
+TEST(DataAllocatorDeathTest, BlocksItDoesNotHoldAreRefused) {
+    const char* const foreign = "does not own";
+    const char* const twice = "freed before";
+    struct Case {
+        const char* name;
+        std::function<void(DataAllocator&)> misuse;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"block on its free list",
+         [](DataAllocator& allocator) {
+             uint32_t* block = allocator.allocate(3);
+             allocator.allocate(2);
+             allocator.deallocate(block, 3);
+             allocator.deallocate(block, 3);
+         },
+         twice},
+        {"newest block, given back to the bump pointer",
+         [](DataAllocator& allocator) {
+             uint32_t* block = allocator.allocate(2);
+             allocator.deallocate(block, 2);
+             allocator.deallocate(block, 2);
+         },
+         foreign},
+        {"block of another allocator",
+         [](DataAllocator& allocator) {
+             DataAllocator other;
+             uint32_t* block = other.allocate(4);
+             allocator.allocate(4);
+             allocator.deallocate(block, 4);
+         },
+         foreign},
+        {"block of a pool dropped by reset",
+         [](DataAllocator& allocator) {
+             uint32_t* block = allocator.allocate(poolWords);
+             allocator.allocate(2);
+             allocator.reset();
+             allocator.deallocate(block, poolWords);
+         },
+         foreign},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataAllocator allocator;
+        EXPECT_DEATH(c.misuse(allocator), c.message);
+    }
+
+    // A block that only looks free (its words match a free link) is taken back.
+    DataAllocator allocator;
+    uint32_t* listed = allocator.allocate(2);
+    uint32_t* lookalike = allocator.allocate(2);
+    allocator.allocate(2);
+    allocator.deallocate(listed, 2);
+    std::copy(listed, listed + 2, lookalike);
+    allocator.deallocate(lookalike, 2);
+    EXPECT_EQ(allocator.allocate(2), lookalike);
+}
+#endif
 
 }  // namespace

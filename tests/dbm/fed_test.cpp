@@ -574,6 +574,49 @@ TEST_F(FedTest, MaxBackwardDelayFollowsTheZonesBelow) {
     EXPECT_EQ(fed_t(1).maxBackwardDelay(at3, 1), 0.0);
 }
 
+#ifndef NDEBUG
+using FedDeathTest = FedTest;
+
+// Clocks past the dimension and matrices or zones of another dimension, on
+// zones and federations of three clocks, empty ones included.
+TEST_F(FedDeathTest, ArgumentsOutsideTheDimensionAreAsserted) {
+    const char* const clock = "< getDimension";
+    const char* const dimension = "== getDimension";
+    const char* const constraints = "constraintsWithin";
+    const auto zone = [] { return zoneWith(3, {{1, 0, lessEqual(4)}}); };
+    const auto fed = [&] { return fedOf(3, {zone()}); };
+    const dbm::clock_constraint_t inside[] = {{1, 0, lessEqual(2)}, {2, 0, lessEqual(1)}};
+    const dbm::clock_constraint_t beyond[] = {{1, 0, lessEqual(2)}, {0, 3, lessEqual(0)}};
+    const uint32_t table[] = {0, 1, 3};
+    struct Case {
+        const char* name;
+        std::function<void()> misuse;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"zone constrain", [&] { zone().constrain(3, 0, lessEqual(1)); }, clock},
+        {"zone resetClock", [&] { zone().resetClock(3, 0); }, clock},
+        {"zone updateClock from clock 3", [&] { zone().updateClock(1, 3, 2); }, clock},
+        {"empty zone freeClock", [] { dbm_t(3).freeClock(3); }, clock},
+        {"zone entry", [&] { (void)zone()(0, 3); }, clock},
+        {"zone constrainIndexed", [&] { zone().constrainIndexed(table, inside, 2); }, constraints},
+        {"zone intersectZone", [&] { zone().intersectZone(interval(0, 1)); }, dimension},
+        {"federation constrainAll", [&] { fed().constrainAll(beyond, 2); }, constraints},
+        {"federation satisfies", [&] { (void)fed().satisfies(0, 7, lessEqual(0)); }, clock},
+        {"empty federation addToClock", [] { fed_t(3).addToClock(3, 1); }, clock},
+        {"federation subtractMatrix", [&] { fed().subtractMatrix(interval(0, 1).matrix(), 2); },
+         dimension},
+        {"federation splitExtrapolate",
+         [&] {
+             const int32_t max[] = {0, 4, 4};
+             fed().splitExtrapolate(beyond, beyond + 2, max);
+         },
+         constraints},
+    };
+    for (const Case& c : cases) EXPECT_DEATH(c.misuse(), c.message) << c.name;
+}
+#endif
+
 // A federation destroyed in the exit sequence, after the pools were last
 // used: what it goes back to must still be there.
 TEST(FedExit, FederationsMayOutliveTheTests) {

@@ -1,5 +1,6 @@
 #include "verifier/model/channel_table.h"
 
+#include <cassert>
 #include <ostream>
 
 namespace {
@@ -36,6 +37,7 @@ const std::vector<ChannelInfo>& channelTable() {
 ChannelInfo& channelOf(int32_t syncValue) {
     const uint32_t id =
         syncValue < 0 ? 0u - static_cast<uint32_t>(syncValue) : static_cast<uint32_t>(syncValue);
+    assert(id >= 1 && id <= channels().table.size());
     return channels().table[id - 1];
 }
 

@@ -6,8 +6,8 @@
 //
 // The compiler adds the channels (and overwrites priorities through
 // channelOf); clearChannels empties the table for the next model and is the
-// reset for tests. Lookups validate nothing: a sync value of 0 or beyond the
-// table is a caller error. The table is made on first use.
+// reset for tests. A lookup of a sync value of 0 or beyond the table is a
+// caller error, asserted in debug builds. The table is made on first use.
 #pragma once
 
 #include <cstdint>

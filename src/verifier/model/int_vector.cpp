@@ -8,25 +8,27 @@
 IntVector::IntVector(uint32_t count) : count(count), values(std::make_unique<int32_t[]>(count)) {}
 
 void IntVector::assign(const IntVector& other) {
+    assert(other.count >= count);
     if (&other != this) base::copyWords(values.get(), other.values.get(), count);
 }
 
 bool IntVector::equals(const IntVector& other) const {
+    assert(other.count >= count);
     return base::equalWords(values.get(), other.values.get(), count);
 }
 
 void IntVector::initialise(const VariableInfoTable& table) {
-    for (const VariableInfo& entry : table.entries()) values[entry.index] = entry.initial;
+    for (const VariableInfo& entry : table.entries()) (*this)[entry.index] = entry.initial;
 }
 
 void IntVector::initialiseHidden(const VariableInfoTable& table) {
     for (const VariableInfo& entry : table.entries()) {
-        if (entry.isHidden()) values[entry.index] = entry.initial;
+        if (entry.isHidden()) (*this)[entry.index] = entry.initial;
     }
 }
 
 void IntVector::print(const VariableInfoTable& table, std::ostream& out) const {
     for (const VariableInfo& entry : table.entries()) {
-        out << entry.name << "=" << values[entry.index] << " ";
+        out << entry.name << "=" << (*this)[entry.index] << " ";
     }
 }

@@ -8,9 +8,10 @@
 // index; initialiseHidden does so only for the hidden entries (names
 // beginning with "#"), which nothing else sets on a fresh state. The table's
 // indices must lie below the count. print writes "name=value " per table
-// entry, in table order.
+// entry, in table order. Debug builds assert the indices and counts.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -26,8 +27,14 @@ public:
     uint32_t size() const { return count; }
     int32_t* data() { return values.get(); }
     const int32_t* data() const { return values.get(); }
-    int32_t& operator[](uint32_t k) { return values[k]; }
-    int32_t operator[](uint32_t k) const { return values[k]; }
+    int32_t& operator[](uint32_t k) {
+        assert(k < count);
+        return values[k];
+    }
+    int32_t operator[](uint32_t k) const {
+        assert(k < count);
+        return values[k];
+    }
 
     void assign(const IntVector& other);
     bool equals(const IntVector& other) const;

@@ -3,7 +3,9 @@
 // array was allocated while emitting, and a run allocates nothing. Every
 // write to the stack array is checked against its capacity first (one
 // compare, for deep recursion of user functions); pops and sp, fp and pc
-// are not checked, since emitted code keeps them balanced.
+// are not checked, since emitted code keeps them balanced. Debug builds
+// assert that the entry and every jump, call and return lands in the code.
+#include <cassert>
 #include <utility>
 
 #include "verifier/model/exceptions.h"
@@ -35,7 +37,12 @@ int32_t Program::run(PublicState* state, int32_t start) {
     int32_t accumulator = 0;
     uint32_t sp = 0;
     uint32_t fp = 0;
-    const int32_t* pc = words + start;
+    // The word at an address of the code, where control goes next.
+    const auto target = [&](int32_t address) {
+        assert(inCode(address));
+        return words + address;
+    };
+    const int32_t* pc = target(start);
     const int32_t* instruction = pc;
 
     // Every write to stack[sp] asks for room first.
@@ -198,10 +205,10 @@ int32_t Program::run(PublicState* state, int32_t start) {
                 break;
             }
             case Opcode::Jmp:
-                pc = words + *pc;
+                pc = target(*pc);
                 break;
             case Opcode::Jmpz:
-                pc = accumulator == 0 ? words + *pc : pc + 1;
+                pc = accumulator == 0 ? target(*pc) : pc + 1;
                 pop();
                 break;
             case Opcode::Halt:
@@ -213,13 +220,13 @@ int32_t Program::run(PublicState* state, int32_t start) {
                 const int32_t entry = vars[accumulator]->evaluate(state);
                 accumulator = static_cast<int32_t>(fp);
                 fp = sp;
-                pc = words + entry;
+                pc = target(entry);
                 break;
             }
             case Opcode::Return: {
                 spill();
                 const int32_t saved = values[fp];
-                pc = words + values[fp - 1];
+                pc = target(values[fp - 1]);
                 sp = fp - 2;
                 accumulator = values[sp];
                 fp = static_cast<uint32_t>(saved);

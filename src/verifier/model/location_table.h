@@ -5,6 +5,7 @@
 // the table is full.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,9 +24,15 @@ public:
 
     Location* add(int32_t processIndex, int32_t localIndex, const std::string& name, bool committed,
                   bool urgent);
-    // The id must be below size().
-    Location* at(int32_t id) { return &locations[id]; }
-    const Location* at(int32_t id) const { return &locations[id]; }
+    // The id must be below size() (asserted in debug builds).
+    Location* at(int32_t id) {
+        assert(id >= 0 && static_cast<uint32_t>(id) < size());
+        return &locations[id];
+    }
+    const Location* at(int32_t id) const {
+        assert(id >= 0 && static_cast<uint32_t>(id) < size());
+        return &locations[id];
+    }
     // The location with id k is data()[k]; the address never changes.
     Location* data() { return locations.data(); }
     uint32_t size() const { return static_cast<uint32_t>(locations.size()); }

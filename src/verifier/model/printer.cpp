@@ -3,6 +3,7 @@
 // that align the mnemonic at the next tab stop from column 24 (three tabs
 // for a prefix of up to 7 characters, two up to 15, one up to 23, one
 // beyond), then the mnemonic and its operands.
+#include <cassert>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@ const char* const mnemonics[opcodeCount] = {
 }  // namespace
 
 void Program::printInstruction(std::ostream& out, int32_t address) const {
+    assert(inCode(address));
     const int32_t opcode = code[address];
     const uint32_t operands = getOperandCount(opcode);
 

@@ -1,5 +1,6 @@
 #include "verifier/model/program.h"
 
+#include <cassert>
 #include <utility>
 
 #include "verifier/model/exceptions.h"
@@ -51,6 +52,8 @@ uint32_t Program::getOperandCount(int32_t opcode) {
 }
 
 void Program::emit(int32_t start, int32_t end, Opcode opcode, int32_t first, int32_t second) {
+    // Forward targets are patched or emitted later; no address is negative.
+    assert((opcode != Opcode::Jmp && opcode != Opcode::Jmpz) || first >= 0);
     const uint32_t operands = getOperandCount(word(opcode));
     const KESTO::position_t position(static_cast<uint32_t>(start), static_cast<uint32_t>(end));
     window.push_back(static_cast<uint32_t>(code.size()));
@@ -84,6 +87,7 @@ int32_t Program::reserve(int32_t start, int32_t end, int32_t n) {
 }
 
 void Program::truncate(int32_t address) {
+    assert(address >= 0 && address <= size());
     code.resize(static_cast<size_t>(address));
     positions.resize(static_cast<size_t>(address));
     while (!window.empty() && window.back() >= static_cast<uint32_t>(address)) window.pop_back();

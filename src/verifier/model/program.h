@@ -28,9 +28,13 @@
 // The stack array is sized while code is emitted, never during a run: at
 // least 1024 words, twice the depth estimate (pushes, lids, calls and loadN
 // cells ever emitted) once that exceeds it. Opcodes outside 0-36 throw Bug
-// "Unsupported operation". Addresses are not checked.
+// "Unsupported operation". Addresses (of patch, at, truncate, run, printing,
+// and the targets of jumps and calls as a run takes them) must lie in the
+// code, and an emitted jump target must not be negative: debug builds
+// assert them, release builds check nothing.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -58,8 +62,11 @@ public:
     // Closes the window and appends n nops with the position; answers the
     // address of the first.
     int32_t reserve(int32_t start, int32_t end, int32_t n);
-    void patch(int32_t address, int32_t word) { code[address] = word; }
-    int32_t& at(int32_t address) { return code[address]; }
+    void patch(int32_t address, int32_t word) { at(address) = word; }
+    int32_t& at(int32_t address) {
+        assert(inCode(address));
+        return code[address];
+    }
     // Drops the code, positions and window entries from the address on.
     void truncate(int32_t address);
 
@@ -76,6 +83,8 @@ public:
     uint32_t getDepthEstimate() const { return depthEstimate; }
     const std::vector<uint32_t>& getWindow() const { return window; }
     int32_t size() const { return static_cast<int32_t>(code.size()); }
+    // An address of a code word.
+    bool inCode(int32_t address) const { return address >= 0 && address < size(); }
 
 private:
     enum class Rewrite { None, Stop, Again };

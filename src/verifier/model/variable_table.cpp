@@ -34,6 +34,7 @@ StaticVariable* VariableTable::addStaticVariable(const std::string& name, int32_
 }
 
 void VariableTable::truncate(int32_t n) {
+    assert(n >= 0 && static_cast<uint32_t>(n) <= size());
     variables.erase(variables.begin() + n, variables.end());
 }
 

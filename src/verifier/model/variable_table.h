@@ -11,6 +11,7 @@
 // variable, in index order, each ended by a line end.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <iosfwd>
 #include <set>
@@ -33,11 +34,15 @@ public:
     StaticVariable* addStaticVariable(const std::string& name, int32_t minimum, int32_t maximum);
 
     uint32_t size() const { return static_cast<uint32_t>(variables.size()); }
-    // The index must be below size().
-    Variable* at(int32_t index) const { return variables[index].get(); }
+    // The index must be below size() (asserted in debug builds).
+    Variable* at(int32_t index) const {
+        assert(index >= 0 && static_cast<uint32_t>(index) < size());
+        return variables[index].get();
+    }
     // The cells by index, for the interpreter; valid until the next add.
     const base::Ref<Variable>* cells() const { return variables.data(); }
-    // Drops the variables from position n on; n at most size().
+    // Drops the variables from position n on; n at most size() (asserted in
+    // debug builds).
     void truncate(int32_t n);
 
     std::set<int32_t> getRegularIndices(const std::set<int32_t>& indices) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 
 #include "model_fixture.h"
@@ -98,5 +99,17 @@ TEST_F(ChannelTable, IdsStartAtOneAndUrgentChannelsAreCounted) {
     printChannels(out);
     EXPECT_EQ(out.str(), "Number of channels: 1\n  c (true, 1)\n  ");
 }
+
+#ifndef NDEBUG
+using ChannelTableDeathTest = ChannelTable;
+
+TEST_F(ChannelTableDeathTest, SyncValuesOfNoChannelAreAsserted) {
+    addChannel(false, false, "a", 0);
+    addChannel(false, false, "b", 0);
+    for (const int32_t value : {0, 3, -3, INT32_MIN}) {
+        EXPECT_DEATH(channelOf(value), "table.size") << value;
+    }
+}
+#endif
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -235,5 +237,51 @@ TEST_F(ByteCode, Printer) {
     EXPECT_EQ(bugOf([&] { program->printInstruction(none, 4); }), "Unsupported operation");
     EXPECT_EQ(none.str(), "");
 }
+
+#ifndef NDEBUG
+using ByteCodeDeathTest = ByteCode;
+
+// Each case emits its code on a program of three words: push 1, halt.
+TEST_F(ByteCodeDeathTest, AddressesOutsideTheCodeAreAsserted) {
+    OptimiserSetting off(false);
+    const int32_t farEntry = variables->addConstantVariable(100)->index;
+    const char* const inCode = "inCode";
+    struct Case {
+        const char* name;
+        std::function<void(Program&)> misuse;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"jmp past the end",
+         [](Program& p) {
+             const int32_t jump = p.size();
+             emitAll(p, {{Jmp, jump + 3}, {Halt}});
+             p.run(nullptr, jump);
+         },
+         inCode},
+        {"jmpz to a negative address",
+         [](Program& p) {
+             emitAll(p, {{Jmpz, -1}});
+         },
+         "first >= 0"},
+        {"call of an entry past the end",
+         [&](Program& p) {
+             const int32_t call = p.size();
+             emitAll(p, {{Push, farEntry}, {Call}, {Halt}});
+             p.run(nullptr, call);
+         },
+         inCode},
+        {"run from the end", [](Program& p) { p.run(nullptr, p.size()); }, inCode},
+        {"patch at the end", [](Program& p) { p.patch(p.size(), 0); }, inCode},
+        {"print before the start", [](Program& p) { p.printInstruction(std::cout, -1); }, inCode},
+        {"truncate past the end", [](Program& p) { p.truncate(p.size() + 1); }, "<= size"},
+    };
+    for (const Case& c : cases) {
+        program->truncate(0);
+        emitAll(*program, {{Push, 1}, {Halt}});
+        EXPECT_DEATH(c.misuse(*program), c.message) << c.name;
+    }
+}
+#endif
 
 }  // namespace
