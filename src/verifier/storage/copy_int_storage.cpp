@@ -39,14 +39,15 @@ uint32_t CopyIntStorage::length(DiscreteHandle handle) const {
 bool CopyIntStorage::equals(const int32_t* values, uint32_t n, DiscreteHandle handle) const {
     if (handle == 0) return n == 0;
     const base::HashLink* block = blockOf(handle);
-    return length(handle) == n && base::equalWords(dataOf(block, isLong(block)),
-                                                   reinterpret_cast<const uint32_t*>(values), n);
+    if (CopyIntStorage::length(handle) != n) return false;
+    const auto* words = reinterpret_cast<const uint32_t*>(values);
+    return base::equalWords(dataOf(block, isLong(block)), words, n);
 }
 
 uint32_t CopyIntStorage::restore(int32_t* out, DiscreteHandle handle) const {
     if (handle == 0) return 0;
     const base::HashLink* block = blockOf(handle);
-    const uint32_t n = length(handle);
+    const uint32_t n = CopyIntStorage::length(handle);
     base::copyWords(reinterpret_cast<uint32_t*>(out), dataOf(block, isLong(block)), n);
     return n;
 }
