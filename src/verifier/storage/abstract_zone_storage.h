@@ -24,7 +24,6 @@ public:
     // The words of the header in front of every payload; the encoders
     // reserve them.
     static constexpr uint32_t headerWords = sizeof(base::LinkedHashLink) / sizeof(uint32_t);
-    static_assert(sizeof(base::LinkedHashLink) % alignof(base::LinkedHashLink) == 0);
     static constexpr uint32_t saturatedCount = 0xffff;
 
     AbstractZoneStorage(base::Ref<base::DataAllocator> allocator, bool lowLoad);

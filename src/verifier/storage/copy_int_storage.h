@@ -64,7 +64,7 @@ protected:
             auto* link = ::new (block) base::HashLink;
             link->hash = header;
             if (longForm) block[headerWords] = n;
-            fill(const_cast<uint32_t*>(dataOf(link, longForm)));
+            fill(block + headerWords + (longForm ? 1 : 0));
             return link;
         }));
     }
