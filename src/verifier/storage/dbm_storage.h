@@ -1,0 +1,38 @@
+#pragma once
+// storage::DBMStorage (kinds 1 and 2): each zone stored as a
+// dbm::encoded_dbm_t full copy without the diagonal (two clocks: the
+// encoder's short form), with 16-bit bounds where they fit when int16 is
+// set. The relation and the hull read the stored words directly and decode
+// into a scratch matrix, kept between calls, only where those do not decide.
+
+#include <memory>
+
+#include "verifier/storage/abstract_zone_storage.h"
+
+namespace storage {
+
+class DBMStorage : public AbstractZoneStorage {
+public:
+    DBMStorage(base::Ref<base::DataAllocator> allocator, bool lowLoad, bool int16);
+
+    uint32_t restore(dbm::raw_bound_t* matrix, const uint32_t* handle) override;
+    const uint32_t* store(const dbm::raw_bound_t* matrix, uint32_t d, uint32_t hash) override;
+    dbm::relation_t relation(const dbm::raw_bound_t* matrix, uint32_t d,
+                             const uint32_t* handle) override;
+    void convexUnion(dbm::raw_bound_t* matrix, uint32_t d, const uint32_t* handle) override;
+    uint32_t dimension(const uint32_t* handle) const override;
+
+protected:
+    bool int16() const { return int16_; }
+
+private:
+    uint32_t payloadWords(const uint32_t* handle) const override;
+    // A scratch matrix of at least d*d words.
+    dbm::raw_bound_t* scratch(uint32_t d);
+
+    bool int16_;
+    uint32_t scratchDimension_ = 13;
+    std::unique_ptr<dbm::raw_bound_t[]> scratch_;
+};
+
+}  // namespace storage
