@@ -33,11 +33,11 @@ SymbolicState::SymbolicState(System* owner)
 }
 
 SymbolicState* SymbolicState::create(System* system) {
-    return system->takeState();
+    return system->getStatePool().take([system] { return new SymbolicState(system); });
 }
 
 void SymbolicState::release() noexcept {
-    owner->returnState(this);
+    owner->getStatePool().giveBack(this);
 }
 
 SymbolicState* SymbolicState::assign(const SymbolicState& other) {

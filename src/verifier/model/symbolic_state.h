@@ -2,7 +2,7 @@
 // current location of each process, the integer and meta values, and the
 // clock part as a federation (shared with copies, copied on write).
 //
-// States come from the pool of their System (system.h) and go back to it:
+// States come from the pool of their System (state_pool.h) and go back to it:
 // create takes the state released last, or makes a new one; release gives
 // it back. Pooled states are reused without reset: whoever takes one sets
 // what it needs. A new state has trace index -1, mustStore 0, every process
@@ -56,6 +56,8 @@ public:
 
     static SymbolicState* create(System* system);
     void release() noexcept;
+    // Only the pool deletes states (state_pool.h); everyone else releases them.
+    ~SymbolicState() override = default;
     // Copies the other's locations, values, trace index and mustStore, and
     // shares its federation. Answers this state.
     SymbolicState* assign(const SymbolicState& other);
@@ -113,10 +115,7 @@ public:
     int32_t traceIndex = -1;
 
 private:
-    friend class System;
-
     explicit SymbolicState(System* owner);
-    ~SymbolicState() override = default;
 
     // Everything assign copies but the zone.
     void copyDiscrete(const SymbolicState& other);

@@ -26,11 +26,8 @@
 // applying them, and applies what it recorded to the given federation. It
 // fails as applyUpdates does; an empty result is no failure.
 //
-// Teardown order: every state made for a System must be back in its pool
-// before the System goes (pipelines, stores and traces that hold states are
-// torn down first); the System deletes the pooled states, then drops the
-// initial update, the pool, the locations, the progress measures, the
-// after- and before-updates, and last the processes.
+// Every state made for a System must be back in its pool before the System
+// goes (pipelines, stores and traces that hold states are torn down first).
 //
 // accept visits each process's locations and edges, then the process, and
 // last the system. The printer writes "The system has n processes.\n\n" and
@@ -47,6 +44,7 @@
 #include "verifier/model/location_table.h"
 #include "verifier/model/model_element.h"
 #include "verifier/model/process.h"
+#include "verifier/model/state_pool.h"
 
 namespace dbm {
 class fed_t;
@@ -94,37 +92,23 @@ public:
     void analyse();
     void accept(ModelVisitor* visitor) override;
 
+    StatePool& getStatePool() { return statePool; }
     // States waiting in the pool.
-    uint32_t pooledStateCount() const { return static_cast<uint32_t>(pool.size()); }
+    uint32_t pooledStateCount() const { return statePool.pooledCount(); }
 
     bool hasPriorities = false;
     // The level of transitions without synchronisation, when hasPriorities.
     int32_t defaultPriority = 0;
-
-private:
-    // The fields are declared in the reverse of the teardown order above,
-    // which is why the public progress measures sit among them.
-    std::vector<base::Ref<Process>> processes;
-    ExpressionRef beforeUpdate;
-    ExpressionRef afterUpdate;
-
-public:
     // In declaration order; appended by the compiler.
     std::vector<ProgressMeasure> progressMeasures;
 
 private:
-    friend class SymbolicState;
-
-    // The state released last, or a new one.
-    SymbolicState* takeState();
-    void returnState(SymbolicState* state) noexcept;
-
+    std::vector<base::Ref<Process>> processes;
     LocationTable locations;
-    // Released states, the last released at the back. Its capacity covers
-    // every state made, so giving one back never allocates.
-    std::vector<SymbolicState*> pool;
-    uint32_t madeStates = 0;
+    ExpressionRef beforeUpdate;
+    ExpressionRef afterUpdate;
     ExpressionRef initialUpdate;
+    StatePool statePool;
 };
 
 std::ostream& operator<<(std::ostream& out, const System& system);
