@@ -3,10 +3,10 @@
 
 #include "dbm/split_extrapolation.h"
 
+#include "base/scratch_array.h"
 #include "dbm/extrapolation.h"
 #include "dbm/fed.h"
 #include "dbm/fed_reduce.h"
-#include "dbm/scratch_words.h"
 
 namespace dbm {
 
@@ -47,7 +47,7 @@ void fed_t::splitExtrapolate(const clock_constraint_t* from, const clock_constra
     // Runs once per explored state: the sides of a model's few constraints
     // stay on the stack.
     const size_t count = static_cast<size_t>(to - from);
-    ScratchArray<clock_constraint_t, 32> sides(count);
+    base::ScratchArray<clock_constraint_t, 32> sides(count);
     for (fed_node_t* node = r->head; node != nullptr; node = node->next) {
         for (size_t k = 0; k < count; ++k) sides[k] = sideOfConstraint(node, from[k]);
         matrix::abstractByMaxima(node->zone.makePrivate(), d, max);
