@@ -1,7 +1,7 @@
 // Intersection of a federation with a zone and with another federation.
 
 #include "dbm/fed.h"
-#include "dbm/fed_reduce.h"
+#include "dbm/detail/fed_reduce.h"
 #include "dbm/detail/zone_list.h"
 
 namespace dbm {

@@ -2,7 +2,7 @@
 // federation without passing through a bad zone.
 
 #include "dbm/fed.h"
-#include "dbm/fed_reduce.h"
+#include "dbm/detail/fed_reduce.h"
 
 namespace dbm {
 

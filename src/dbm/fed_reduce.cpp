@@ -1,13 +1,13 @@
 // Reductions of federations: the merge reduction and the slower ones that
 // look for larger convex unions, and the reduced join of two federations.
 
-#include "dbm/fed_reduce.h"
+#include "dbm/detail/fed_reduce.h"
 
 #include <utility>
 
 #include "base/scratch_array.h"
 #include "dbm/fed.h"
-#include "dbm/fed_subtract.h"
+#include "dbm/detail/fed_subtract.h"
 #include "dbm/matrix_closure.h"
 
 namespace dbm {

@@ -1,12 +1,12 @@
 // Extrapolation by maximal constants that keeps every zone on its side of
 // the model's difference constraints.
 
-#include "dbm/split_extrapolation.h"
+#include "dbm/detail/split_extrapolation.h"
 
 #include "base/scratch_array.h"
 #include "dbm/extrapolation.h"
 #include "dbm/fed.h"
-#include "dbm/fed_reduce.h"
+#include "dbm/detail/fed_reduce.h"
 
 namespace dbm {
 
