@@ -1,6 +1,6 @@
 #include "base/file_stream_buffer.h"
 
-namespace io {
+namespace base::io {
 
 FileStreamBuffer::~FileStreamBuffer() {
     std::fflush(file_);
@@ -12,4 +12,4 @@ FileStreamBuffer::int_type FileStreamBuffer::overflow(int_type c) {
     return std::fputc(c, file_);
 }
 
-}  // namespace io
+}  // namespace base::io

@@ -1,5 +1,5 @@
 #pragma once
-// io::FileStreamBuffer: a stream buffer without a put area that hands every
+// base::io::FileStreamBuffer: a stream buffer without a put area that hands every
 // character, in order, to a standard I/O FILE* and flushes that file when it
 // is destroyed; the file stays open. Every printer that writes to an
 // std::ostream gets its FILE* twin through printToFile.
@@ -8,7 +8,7 @@
 #include <ostream>
 #include <streambuf>
 
-namespace io {
+namespace base::io {
 
 class FileStreamBuffer : public std::streambuf {
 public:
@@ -33,4 +33,4 @@ void printToFile(std::FILE* file, Print&& print) {
     print(out);
 }
 
-}  // namespace io
+}  // namespace base::io

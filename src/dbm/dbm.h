@@ -1,4 +1,15 @@
 #pragma once
+// The zone library has three tiers over one bound encoding (dbm/bound.h):
+//   matrix      raw algorithms on arrays of n*n bounds that allocate nothing:
+//               dbm/matrix_*.h, extrapolation.h, minimal_graph.h
+//   zone        dbm::dbm_t (this header): one closed matrix, shared and
+//               copied on write
+//   federation  dbm::fed_t (dbm/fed.h): a union of zones of one dimension
+// Beside them, encoded zones (dbm/encoded_dbm.h, encoding.h,
+// encoded_compare.h) are the compact form the state stores keep. dbm/detail/
+// is internal (records, node lists, encoded bodies, matrix rows and the
+// engines behind fed_t's members): only the library and its tests include it.
+//
 // dbm::dbm_t: a zone, the set of clock valuations of a closed difference bound
 // matrix over a fixed number of clocks (its dimension, reference clock 0
 // included). Entry (i, j) bounds x_i - x_j.

@@ -5,12 +5,12 @@
 
 #include <cassert>
 
+#include "base/scratch_array.h"
 #include "base/words.h"
 #include "dbm/dbm.h"
 #include "dbm/matrix_query.h"
 #include "dbm/detail/matrix_rows.h"
 #include "dbm/matrix_update.h"
-#include "dbm/scratch_words.h"
 
 namespace dbm {
 
@@ -49,7 +49,7 @@ void dbm_t::applyWhereChanged(Op op) {
     }
     // Shared: the result decides whether to copy. Matrices up to 16 clocks
     // stay on the stack.
-    ScratchArray<raw_bound_t, 256> result(size_t{n} * n);
+    base::ScratchArray<raw_bound_t, 256> result(size_t{n} * n);
     copyDbmBounds(result.data(), matrix(), n);
     op(result.data(), n);
     if (!base::equalWords(result.data(), matrix(), n * n)) {

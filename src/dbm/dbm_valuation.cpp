@@ -7,10 +7,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "base/scratch_array.h"
 #include "dbm/dbm.h"
 #include "dbm/matrix_query.h"
 #include "dbm/detail/matrix_rows.h"
-#include "dbm/scratch_words.h"
 
 namespace dbm {
 
@@ -105,7 +105,7 @@ bool dbm_t::delayToEnter(const double* values, uint32_t d, double& delay) const 
         delay = 0;
         return true;
     }
-    ScratchArray<double, 64> moved(d);
+    base::ScratchArray<double, 64> moved(d);
     std::copy(values, values + d, moved.data());
     for (uint32_t i = 1; i < d; ++i) {
         // The time at which clock i reaches its lower bound.
@@ -124,7 +124,7 @@ bool dbm_t::delayToEnter(const double* values, uint32_t d, double& delay) const 
 void dbm_t::getValuation(DoubleValuation& v, bool* freeClocks) const {
     if (isEmpty()) throw std::out_of_range("No clock valuation for empty DBMs");
     const uint32_t n = getDimension();
-    ScratchArray<bool, 256> allFree(freeClocks == nullptr ? n : 0);
+    base::ScratchArray<bool, 256> allFree(freeClocks == nullptr ? n : 0);
     if (freeClocks == nullptr) {
         std::fill(allFree.data(), allFree.data() + n, true);
         freeClocks = allFree.data();

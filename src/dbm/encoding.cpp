@@ -1,6 +1,7 @@
 #include "dbm/encoding.h"
 
 #include "base/bit_table.h"
+#include "base/scratch_array.h"
 #include "base/words.h"
 #include "dbm/clock_set.h"
 #include "dbm/detail/encoded_body.h"
@@ -8,7 +9,6 @@
 #include "dbm/matrix_query.h"
 #include "dbm/matrix_update.h"
 #include "dbm/minimal_graph.h"
-#include "dbm/scratch_words.h"
 
 namespace dbm::matrix {
 
@@ -139,7 +139,7 @@ uint32_t decode(raw_bound_t* d, const encoded_dbm_t* e) {
     setUnconstrained(d, n);
     // The closure needs as middle clocks only those that a constraint outside
     // row 0 touches: the lower bounds of row 0 start paths, never continue one.
-    ScratchWords<64> clockWords(clockSetWords(n));
+    base::ScratchWords<64> clockWords(clockSetWords(n));
     uint32_t* clocks = clockWords.data();
     base::fillWords(clocks, clockSetWords(n), 0u);
     forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, raw_bound_t b) {

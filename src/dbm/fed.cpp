@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "base/bit_table.h"
+#include "base/scratch_array.h"
 #include "base/words.h"
 #include "dbm/clock_set.h"
 #include "dbm/matrix_clocks.h"
 #include "dbm/matrix_query.h"
-#include "dbm/scratch_words.h"
 #include "dbm/detail/zone_list.h"
 
 namespace dbm {
@@ -333,7 +333,7 @@ void fed_t::resize(const uint32_t* oldClocks, const uint32_t* newClocks, uint32_
         clockTable[0] = 0;
         return;
     }
-    ScratchArray<int32_t, 64> newToOld(newDimension);
+    base::ScratchArray<int32_t, 64> newToOld(newDimension);
     matrix::mapClocks(oldClocks, newClocks, words, clockTable, newToOld.data());
     resizeMapped(newToOld.data(), newDimension);
 }

@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "dbm/fed.h"
-#include "dbm/fed_reduce.h"
+#include "dbm/detail/fed_reduce.h"
 #include "dbm/detail/zone_list.h"
 
 namespace dbm {

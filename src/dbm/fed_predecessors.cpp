@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "dbm/fed.h"
-#include "dbm/fed_reduce.h"
+#include "dbm/detail/fed_reduce.h"
 
 namespace dbm {
 

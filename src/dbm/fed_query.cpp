@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "base/hash.h"
+#include "base/scratch_array.h"
 #include "base/words.h"
 #include "dbm/fed.h"
 #include "dbm/matrix_query.h"
-#include "dbm/scratch_words.h"
 
 namespace dbm {
 
@@ -57,7 +57,7 @@ Room roomBelow(const dbm_t& zone, const double* point, uint32_t d) {
 
 uint32_t fed_t::hash(uint32_t seed) const {
     const uint32_t words = getDimension() * getDimension();
-    ScratchWords<32> hashes(size());
+    base::ScratchWords<32> hashes(size());
     uint32_t n = 0;
     for (const dbm_t& z : *this) hashes[n++] = base::hashWords(z.matrix(), words, words);
     base::sortWords(hashes.data(), n);
@@ -101,7 +101,7 @@ relation_t fed_t::relation(const fed_t& other) const {
     // other) and bit Superset for zone k of the other (some zone here
     // contains it).
     const uint32_t words = std::max(size(), other.size());
-    ScratchWords<64> found(words);
+    base::ScratchWords<64> found(words);
     base::fillWords(found.data(), words, 0u);
     uint32_t k = 0;
     for (const dbm_t& a : *this) {
@@ -135,7 +135,7 @@ bool fed_t::intersects(const fed_t& other) const {
     if (record_ == other.record_) return !isEmpty();
     if (other.isEmpty()) return false;
     const uint32_t d = getDimension();
-    ScratchArray<const raw_bound_t*, 32> matrices(other.size());
+    base::ScratchArray<const raw_bound_t*, 32> matrices(other.size());
     uint32_t n = 0;
     for (const dbm_t& b : other) matrices[n++] = b.matrix();
     return someZone(*this, [&](const dbm_t& a) {
@@ -243,9 +243,9 @@ bool fed_t::delayToEnter(const double* values, uint32_t d, double& delay) const 
 
 double fed_t::maxBackwardDelay(const double* values, uint32_t d) const {
     if (d <= 1 || isEmpty()) return 0;
-    ScratchArray<double, 64> point(d);
+    base::ScratchArray<double, 64> point(d);
     std::copy(values, values + d, point.data());
-    ScratchArray<bool, 64> visited(size());
+    base::ScratchArray<bool, 64> visited(size());
     std::fill(visited.data(), visited.data() + size(), false);
     // The zone the walk is in, by list index; size() when none.
     auto zoneHolding = [&](const double* p, bool needsRoom) {

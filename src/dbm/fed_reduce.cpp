@@ -1,14 +1,14 @@
 // Reductions of federations: the merge reduction and the slower ones that
 // look for larger convex unions, and the reduced join of two federations.
 
-#include "dbm/fed_reduce.h"
+#include "dbm/detail/fed_reduce.h"
 
 #include <utility>
 
+#include "base/scratch_array.h"
 #include "dbm/fed.h"
-#include "dbm/fed_subtract.h"
+#include "dbm/detail/fed_subtract.h"
 #include "dbm/matrix_closure.h"
-#include "dbm/scratch_words.h"
 
 namespace dbm {
 
@@ -255,7 +255,7 @@ void fed_t::reduceByGroups() {
     const uint32_t d = r->dimension;
     zone_list_t remaining = listOf(r);
     setList(r, {});
-    ScratchArray<raw_bound_t, 256> scratch(size_t{d} * d);
+    base::ScratchArray<raw_bound_t, 256> scratch(size_t{d} * d);
     fed_t result(d);
     while (remaining.head != nullptr) {
         // A group: the first remaining zone, and every remaining zone whose

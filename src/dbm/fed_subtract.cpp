@@ -1,7 +1,7 @@
 // Subtraction: one zone cut by a matrix into pieces, and federations minus
 // matrices, zones and federations.
 
-#include "dbm/fed_subtract.h"
+#include "dbm/detail/fed_subtract.h"
 
 #include <cassert>
 #include <optional>
@@ -9,7 +9,7 @@
 
 #include "dbm/matrix_query.h"
 #include "dbm/minimal_graph.h"
-#include "dbm/zone_cutter.h"
+#include "dbm/detail/zone_cutter.h"
 
 namespace dbm {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/scratch_array.h"
 #include "dbm/detail/matrix_rows.h"
-#include "dbm/scratch_words.h"
 
 namespace dbm::matrix {
 
@@ -56,7 +56,7 @@ uint32_t resizeClocks(const raw_bound_t* source, raw_bound_t* destination, uint3
                       uint32_t* clockTable) {
     // Room for every clock the words can hold: no fixed limit on the sets, and
     // sets of up to two words stay on the stack.
-    ScratchArray<int32_t, 64> newToOld(32 * size_t{words});
+    base::ScratchArray<int32_t, 64> newToOld(32 * size_t{words});
     const uint32_t newN = mapClocks(oldClocks, newClocks, words, clockTable, newToOld.data());
     copyMapped(destination, source, newN, oldN, newToOld.data());
     return newN;

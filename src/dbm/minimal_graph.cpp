@@ -1,8 +1,8 @@
 #include "dbm/minimal_graph.h"
 
+#include "base/scratch_array.h"
 #include "base/words.h"
 #include "dbm/detail/matrix_rows.h"
-#include "dbm/scratch_words.h"
 
 namespace dbm::matrix {
 
@@ -52,7 +52,7 @@ uint32_t markMinimalGraph(const raw_bound_t* d, uint32_t n, uint32_t* bits) {
     // next[c] chains the members of a class in ascending order (n ends a
     // chain); unassigned marks clocks not yet in a class.
     constexpr uint32_t unassigned = UINT32_MAX;
-    ScratchWords<inlineClocks> nextWords(n), leaderWords(n);
+    base::ScratchWords<inlineClocks> nextWords(n), leaderWords(n);
     uint32_t* next = nextWords.data();
     uint32_t* leaders = leaderWords.data();
     uint32_t leaderCount = 0;

@@ -16,8 +16,8 @@
 #include <cstdint>
 
 #include "base/bit_table.h"
+#include "base/scratch_array.h"
 #include "dbm/bound.h"
-#include "dbm/scratch_words.h"
 
 namespace dbm::matrix {
 
@@ -27,9 +27,9 @@ constexpr uint32_t minimalGraphWords(uint32_t n) {
 
 // Room for the minimal graph of dimension n within one call; up to 90
 // clocks it stays on the stack.
-class GraphBits : public ScratchWords<256> {
+class GraphBits : public base::ScratchWords<256> {
 public:
-    explicit GraphBits(uint32_t n) : ScratchWords<256>(minimalGraphWords(n)) {}
+    explicit GraphBits(uint32_t n) : base::ScratchWords<256>(minimalGraphWords(n)) {}
 };
 
 // Clears the bit matrix, marks the graph of d and returns the number of kept

@@ -1,12 +1,12 @@
 #include "dbm/print.h"
 
 #include "base/file_stream_buffer.h"
+#include "base/scratch_array.h"
 #include "dbm/dbm.h"
 #include "dbm/fed.h"
 #include "dbm/matrix_closure.h"
 #include "dbm/matrix_query.h"
 #include "dbm/detail/matrix_rows.h"
-#include "dbm/scratch_words.h"
 
 namespace dbm {
 
@@ -108,7 +108,7 @@ std::ostream& printMatrixDiff(std::ostream& out, const raw_bound_t* a, const raw
 }
 
 std::ostream& printMatrixWithClosure(std::ostream& out, const raw_bound_t* m, uint32_t n) {
-    ScratchArray<raw_bound_t, 256> closed(size_t{n} * n);
+    base::ScratchArray<raw_bound_t, 256> closed(size_t{n} * n);
     copyDbmBounds(closed.data(), m, n);
     matrix::tightenAll(closed.data(), n);
     if (matrix::hasNegativeCycle(closed.data(), n)) out << "Warning: empty DBM! ";
@@ -134,39 +134,39 @@ std::ostream& printFederation(std::ostream& out, const fed_t& federation) {
 }
 
 void printBoundValue(std::FILE* file, int32_t value) {
-    io::printToFile(file, [&](std::ostream& out) { printBoundValue(out, value); });
+    base::io::printToFile(file, [&](std::ostream& out) { printBoundValue(out, value); });
 }
 
 void printRawBound(std::FILE* file, raw_bound_t b) {
-    io::printToFile(file, [&](std::ostream& out) { printRawBound(out, b); });
+    base::io::printToFile(file, [&](std::ostream& out) { printRawBound(out, b); });
 }
 
 void printBoundValues(std::FILE* file, const int32_t* values, uint32_t n) {
-    io::printToFile(file, [&](std::ostream& out) { printBoundValues(out, values, n); });
+    base::io::printToFile(file, [&](std::ostream& out) { printBoundValues(out, values, n); });
 }
 
 void printRawBounds(std::FILE* file, const raw_bound_t* bounds, uint32_t n) {
-    io::printToFile(file, [&](std::ostream& out) { printRawBounds(out, bounds, n); });
+    base::io::printToFile(file, [&](std::ostream& out) { printRawBounds(out, bounds, n); });
 }
 
 void printConstraints(std::FILE* file, const clock_constraint_t* constraints, uint32_t n) {
-    io::printToFile(file, [&](std::ostream& out) { printConstraints(out, constraints, n); });
+    base::io::printToFile(file, [&](std::ostream& out) { printConstraints(out, constraints, n); });
 }
 
 void printMatrix(std::FILE* file, const raw_bound_t* m, uint32_t n) {
-    io::printToFile(file, [&](std::ostream& out) { printMatrix(out, m, n); });
+    base::io::printToFile(file, [&](std::ostream& out) { printMatrix(out, m, n); });
 }
 
 void printMatrixList(std::FILE* file, const dbm_record_t* first, uint32_t n) {
-    io::printToFile(file, [&](std::ostream& out) { printMatrixList(out, first, n); });
+    base::io::printToFile(file, [&](std::ostream& out) { printMatrixList(out, first, n); });
 }
 
 void printMatrixDiff(std::FILE* file, const raw_bound_t* a, const raw_bound_t* b, uint32_t n) {
-    io::printToFile(file, [&](std::ostream& out) { printMatrixDiff(out, a, b, n); });
+    base::io::printToFile(file, [&](std::ostream& out) { printMatrixDiff(out, a, b, n); });
 }
 
 void printMatrixWithClosure(std::FILE* file, const raw_bound_t* m, uint32_t n) {
-    io::printToFile(file, [&](std::ostream& out) { printMatrixWithClosure(out, m, n); });
+    base::io::printToFile(file, [&](std::ostream& out) { printMatrixWithClosure(out, m, n); });
 }
 
 }  // namespace dbm

@@ -1,15 +1,15 @@
 // Extrapolation by maximal constants that keeps every zone on its side of
 // the model's difference constraints.
 
-#include "dbm/split_extrapolation.h"
+#include "dbm/detail/split_extrapolation.h"
 
 #include <cassert>
 
+#include "base/scratch_array.h"
 #include "dbm/detail/clock_checks.h"
 #include "dbm/extrapolation.h"
 #include "dbm/fed.h"
-#include "dbm/fed_reduce.h"
-#include "dbm/scratch_words.h"
+#include "dbm/detail/fed_reduce.h"
 
 namespace dbm {
 
@@ -51,7 +51,7 @@ void fed_t::splitExtrapolate(const clock_constraint_t* from, const clock_constra
     // Runs once per explored state: the sides of a model's few constraints
     // stay on the stack.
     const size_t count = static_cast<size_t>(to - from);
-    ScratchArray<clock_constraint_t, 32> sides(count);
+    base::ScratchArray<clock_constraint_t, 32> sides(count);
     for (fed_node_t* node = r->head; node != nullptr; node = node->next) {
         for (size_t k = 0; k < count; ++k) sides[k] = sideOfConstraint(node, from[k]);
         matrix::abstractByMaxima(node->zone.makePrivate(), d, max);

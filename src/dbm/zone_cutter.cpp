@@ -1,4 +1,4 @@
-#include "dbm/zone_cutter.h"
+#include "dbm/detail/zone_cutter.h"
 
 #include <limits>
 

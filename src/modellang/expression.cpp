@@ -40,13 +40,12 @@ kind_t expression_t::getKind() const {
 uint32_t expression_t::getSize() const {
     if (empty()) return 0;
     const int32_t kind = node()->kind;
-    if ((kind >= PLUS && kind <= MAX) || (kind >= LT && kind <= GT) || kind == FORALL ||
-        kind == EXISTS || (kind >= ASSIGN && kind <= ASSRSHIFT) ||
-        (kind >= LEADSTO && kind <= A_WEAKUNTIL) || kind == ARRAY || kind == COMMA) {
+    if (isBinaryArithmetic(kind) || isComparison(kind) || isQuantifier(kind) ||
+        isAssignment(kind) || isBinaryTemporal(kind) || kind == ARRAY || kind == COMMA) {
         return 2;
     }
-    if (kind == RATE || kind == NOT || (kind >= EF && kind <= AG) || kind == CONTROL ||
-        (kind >= POSTINCREMENT && kind <= UNARY_MINUS) || kind == DOT || kind == SYNC) {
+    if (kind == RATE || kind == NOT || isPathQuantifier(kind) || kind == CONTROL ||
+        isIncrementOrDecrement(kind) || kind == UNARY_MINUS || kind == DOT || kind == SYNC) {
         return 1;
     }
     if (kind == INLINEIF) return 3;

@@ -11,7 +11,7 @@ void lvalues(const expression_t& e, std::set<symbol_t>& out) {
     const int32_t kind = e.getKind();
     if (kind == IDENTIFIER) {
         out.insert(e.getSymbol());
-    } else if ((kind >= ASSIGN && kind <= ASSRSHIFT) || kind == ARRAY || kind == PREINCREMENT ||
+    } else if (isAssignment(kind) || kind == ARRAY || kind == PREINCREMENT ||
                kind == PREDECREMENT || kind == DOT || kind == SYNC) {
         lvalues(e[0], out);
     } else if (kind == INLINEIF) {
@@ -57,7 +57,7 @@ void expression_t::gatherWrites(std::set<symbol_t>& writes) const {
     if (empty()) return;
     for (uint32_t i = 0; i < getSize(); ++i) (*this)[i].gatherWrites(writes);
     const int32_t kind = getKind();
-    if ((kind >= ASSIGN && kind <= ASSRSHIFT) || (kind >= POSTINCREMENT && kind <= PREDECREMENT)) {
+    if (isAssignment(kind) || isIncrementOrDecrement(kind)) {
         lvalues((*this)[0], writes);
     } else if (kind == FUNCALL) {
         type_t type;

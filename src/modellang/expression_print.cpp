@@ -79,7 +79,7 @@ int32_t precedenceOf(int32_t kind) {
         case LIST:
             return -1;
         default:
-            if (kind >= ASSIGN && kind <= ASSRSHIFT) return 10;
+            if (isAssignment(kind)) return 10;
             throw std::runtime_error("Strange expression");
     }
 }
@@ -152,8 +152,7 @@ const char* binaryOperator(int32_t kind, bool oldAssign) {
 }
 
 bool isBinary(int32_t kind) {
-    return (kind >= PLUS && kind <= MAX) || (kind >= LT && kind <= GT) ||
-           (kind >= ASSIGN && kind <= ASSRSHIFT);
+    return isBinaryArithmetic(kind) || isComparison(kind) || isAssignment(kind);
 }
 
 class Printer {

@@ -1,9 +1,10 @@
 // The one numbering of expression and type node kinds of the model language.
 //
 // Expressions use 0-70 and 512-527, types 600-663; 14 (rate), 513 (constant /
-// const) and 514 (subscript / array) belong to both. Later stages test kinds by
-// number, so the values are fixed: never renumber. Numbers not listed have no
-// meaning; nothing makes them.
+// const) and 514 (subscript / array) belong to both. The groups at the end are
+// runs of consecutive numbers and later stages test kinds by number, so the
+// values are fixed: never renumber. Numbers not listed have no meaning; nothing
+// makes them.
 #pragma once
 
 #include <cstdint>
@@ -110,6 +111,58 @@ enum kind_t : int32_t {
     META = 662,  // prefix
     FUNCTION = 663,
 };
+
+// The groups of kinds that later stages treat alike.
+
+// + - * / % & | ^ << >> && || <? >?: two integer operands.
+constexpr bool isBinaryArithmetic(int32_t kind) {
+    return kind >= PLUS && kind <= MAX;
+}
+
+// < <= == != >= >
+constexpr bool isComparison(int32_t kind) {
+    return kind >= LT && kind <= GT;
+}
+
+// forall and exists: a bound symbol and a body.
+constexpr bool isQuantifier(int32_t kind) {
+    return kind == FORALL || kind == EXISTS;
+}
+
+// = and every compound assignment.
+constexpr bool isAssignment(int32_t kind) {
+    return kind >= ASSIGN && kind <= ASSRSHIFT;
+}
+
+// += -= /= %= *= &= |= ^= <<= >>=
+constexpr bool isCompoundAssignment(int32_t kind) {
+    return kind >= ASSPLUS && kind <= ASSRSHIFT;
+}
+
+// E<> E[] A<> A[]: one formula.
+constexpr bool isPathQuantifier(int32_t kind) {
+    return kind >= EF && kind <= AG;
+}
+
+// --> A[p U q] A[p W q]: two formulas.
+constexpr bool isBinaryTemporal(int32_t kind) {
+    return kind >= LEADSTO && kind <= A_WEAKUNTIL;
+}
+
+// The kinds at the root of a property.
+constexpr bool isProperty(int32_t kind) {
+    return isPathQuantifier(kind) || isBinaryTemporal(kind) || kind == CONTROL;
+}
+
+// x++ ++x x-- --x
+constexpr bool isIncrementOrDecrement(int32_t kind) {
+    return kind >= POSTINCREMENT && kind <= PREDECREMENT;
+}
+
+// The types without sub-types (unknown, void, clock, int, ... formula).
+constexpr bool isPrimitiveType(int32_t kind) {
+    return kind >= UNKNOWN && kind <= FORMULA;
+}
 
 // Synchronisation directions (the value of a SYNC node).
 enum sync_direction_t : int32_t { SYNC_RECEIVE = 0, SYNC_SEND = 1 };

@@ -82,7 +82,7 @@ bool isPrefixKind(int32_t kind) {
         case FUNCTION:
             return false;
         default:
-            return kind < UNKNOWN || kind > FORMULA;
+            return !isPrimitiveType(kind);
     }
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dbm/fed.h"
-#include "dbm/fed_reduce.h"
+#include "dbm/detail/fed_reduce.h"
 #include "fed_samples.h"
 #include "union_oracle.h"
 #include "zone_samples.h"

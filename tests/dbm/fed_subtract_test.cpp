@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "dbm/fed.h"
-#include "dbm/fed_subtract.h"
+#include "dbm/detail/fed_subtract.h"
 #include "fed_samples.h"
 #include "union_oracle.h"
 #include "zone_samples.h"

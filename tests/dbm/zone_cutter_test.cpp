@@ -10,7 +10,7 @@
 
 #include "dbm/dbm.h"
 #include "dbm/minimal_graph.h"
-#include "dbm/zone_cutter.h"
+#include "dbm/detail/zone_cutter.h"
 #include "fed_samples.h"
 #include "zone_oracle.h"
 #include "zone_samples.h"

@@ -12,18 +12,13 @@ type_t primitive(int32_t kind) {
     return type_t::makePrimitive(kind);
 }
 
-bool isCompoundAssignment(int32_t kind) {
-    return kind >= ASSMINUS && kind <= ASSRSHIFT;
-}
-
 // Kinds whose type the checker decides; every other node keeps the type the
 // front end gave it (identifiers, constants, lists, field accesses,
 // synchronisations, deadlock).
 bool hasTypingRule(int32_t kind) {
-    return (kind >= PLUS && kind <= RATE) || (kind >= LT && kind <= GT) ||
-           (kind >= NOT && kind <= EXISTS) || (kind >= ASSIGN && kind <= ASSRSHIFT) ||
-           (kind >= EF && kind <= A_WEAKUNTIL) || kind == CONTROL || kind == ARRAY ||
-           (kind >= POSTINCREMENT && kind <= UNARY_MINUS) || kind == INLINEIF || kind == COMMA;
+    return isBinaryArithmetic(kind) || kind == RATE || isComparison(kind) || kind == NOT ||
+           isQuantifier(kind) || isAssignment(kind) || isProperty(kind) || kind == ARRAY ||
+           isIncrementOrDecrement(kind) || kind == UNARY_MINUS || kind == INLINEIF || kind == COMMA;
 }
 
 bool isRate(const expression_t& e) {

@@ -49,8 +49,7 @@ bool TypeChecker::isFreeOfSideEffects(const expression_t& expr) const {
 
 bool TypeChecker::isFixedReference(const expression_t& expr) const {
     const int32_t kind = expr.getKind();
-    if ((kind >= ASSIGN && kind <= ASSRSHIFT) || kind == PREINCREMENT || kind == PREDECREMENT ||
-        kind == DOT) {
+    if (isAssignment(kind) || kind == PREINCREMENT || kind == PREDECREMENT || kind == DOT) {
         return isFixedReference(expr[0]);
     }
     switch (kind) {

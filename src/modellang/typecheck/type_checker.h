@@ -35,7 +35,9 @@ public:
     void visitInstance(instance_t& instance) override;
     void visitProcess(instance_t& process) override;
     void visitFunction(function_t& function) override;
-    // The walk never calls it: progress measures stay unchecked.
+    // A progress measure's guard and measure must be integers (an absent guard
+    // passes). The document walk visits no progress measure, so a model's
+    // stay unchecked.
     void visitProgressMeasure(progress_t& progress) override;
 
     // One property formula: typed, free of side effects, a path formula, and

@@ -105,8 +105,8 @@ int32_t channelCapability(const type_t& type) {
 
 bool isWritableLValue(const expression_t& e) {
     const int32_t kind = e.getKind();
-    if ((kind >= ASSIGN && kind <= ASSRSHIFT) || kind == PREINCREMENT || kind == PREDECREMENT ||
-        kind == ARRAY || kind == DOT) {
+    if (isAssignment(kind) || kind == PREINCREMENT || kind == PREDECREMENT || kind == ARRAY ||
+        kind == DOT) {
         return isWritableLValue(e[0]);
     }
     switch (kind) {

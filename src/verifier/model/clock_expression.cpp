@@ -1,7 +1,7 @@
 #include "verifier/model/clock_expression.h"
 
+#include "base/scratch_array.h"
 #include "dbm/bound.h"
-#include "dbm/scratch_words.h"
 #include "verifier/model/expression_visitor.h"
 #include "verifier/model/logic_expressions.h"
 #include "verifier/model/public_state.h"
@@ -39,7 +39,7 @@ ExpressionRef ClockExpr::negate() {
 int32_t ClockExpr::evaluate(PublicState* state) {
     // Guards and invariants hold a few constraints; longer conjunctions
     // spill to the heap.
-    dbm::ScratchArray<dbm::clock_constraint_t, 16> raw(constraints.size());
+    base::ScratchArray<dbm::clock_constraint_t, 16> raw(constraints.size());
     for (std::size_t k = 0; k < constraints.size(); ++k) {
         const ClockConstraint& c = constraints[k];
         const int32_t i = c.i->evaluate(state);

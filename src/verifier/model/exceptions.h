@@ -61,8 +61,8 @@ public:
 };
 
 // Runs an evaluation that may only fail with CannotEvaluateExpression: that
-// passes to the caller, any other exception ends the process. Callers rely on
-// evaluation failing in no other way.
+// passes to the caller, any other exception ends the process, so evaluation
+// fails in no other way.
 template <typename Evaluation>
 decltype(auto) lettingOnlyEvaluationErrorsOut(Evaluation&& evaluation) {
     try {

@@ -37,6 +37,8 @@ public:
     Location* data() { return locations.data(); }
     uint32_t size() const { return static_cast<uint32_t>(locations.size()); }
     uint32_t capacity() const { return capacity_; }
+    // Deletes every location; pointers to them dangle from then on.
+    void clear() { locations.clear(); }
 
 private:
     const uint32_t capacity_;

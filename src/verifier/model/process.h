@@ -17,7 +17,7 @@
 //
 // accept visits the locations in local order, then the edges, then the
 // process. The printer lists the locations ("+name+" for loop entries) with
-// their invariants, then the edges; nothing calls it.
+// their invariants, then the edges; a debugging aid.
 #pragma once
 
 #include <cstdint>

@@ -1,37 +1,8 @@
 // Program: the byte code of one compiled system, for a small stack machine
-// whose top of stack is kept in an accumulator (opcodes in opcode.h).
-//
-// Code is a flat sequence of 32-bit words with one source position per word
-// (an instruction's operand words carry its opcode's position). The compiler
-// emits instructions one at a time, marks jump targets with label, reserves
-// words that it patches later, and truncates the code after a compile-time
-// evaluation. Every emitted instruction is offered to the peephole
-// optimiser (optimiser.cpp), which rewrites the last instructions of the
-// window: the instructions emitted since the last label, reservation or
-// halt, so no rewrite spans a jump target. Rewritten instructions carry the
-// position of the first instruction they replace.
-//
-// run executes from an entry address to the first halt and answers the
-// index in the stack array where halt left the result; stack words 1 up to
-// that index are the values left on the evaluation stack, bottom first. The
-// state may be null for code that only reads constant, clock and static
-// variables and tests no clock constraint. Runs of one program never nest:
-// the stack array is shared, so read a result before the next run. Run-time
-// errors throw CannotEvaluateExpression with the failing instruction's
-// position ("Assignment is out of range", "Index out of range", "Division by
-// zero", "Left shift count is negative", "Right shift count is negative",
-// and "Stack overflow" when a run needs more stack than the array has, as
-// deep recursion of user functions does); nothing done before the failure
-// is undone. The clock-constraint test cexpr only tests the zone, and
-// answers 1 on a view without a symbolic state.
-//
-// The stack array is sized while code is emitted, never during a run: at
-// least 1024 words, twice the depth estimate (pushes, lids, calls and loadN
-// cells ever emitted) once that exceeds it. Opcodes outside 0-36 throw Bug
-// "Unsupported operation". Addresses (of patch, at, truncate, run, printing,
-// and the targets of jumps and calls as a run takes them) must lie in the
-// code, and an emitted jump target must not be negative: debug builds
-// assert them, release builds check nothing.
+// whose top of stack is kept in an accumulator (opcodes in opcode.h), with its
+// peephole optimiser (optimiser.cpp) and interpreter. Code is a flat sequence
+// of 32-bit words with one source position per word (an instruction's
+// operand words carry its opcode's position).
 #pragma once
 
 #include <cassert>
@@ -55,21 +26,44 @@ public:
     // The operand words that follow the opcode word.
     static uint32_t getOperandCount(int32_t opcode);
 
-    // Appends the instruction with as many of the operands as it takes.
+    // Appends the instruction with as many of the operands as it takes, and
+    // offers it to the peephole optimiser, which rewrites the last
+    // instructions of the window: those emitted since the last label,
+    // reservation or halt, so no rewrite spans a jump target. Rewritten
+    // instructions carry the position of the first instruction they replace.
     void emit(int32_t start, int32_t end, Opcode opcode, int32_t first = 0, int32_t second = 0);
-    // Closes the window; answers the address of the next instruction.
+    // Marks a jump target: closes the window; answers the address of the next
+    // instruction.
     int32_t label();
-    // Closes the window and appends n nops with the position; answers the
-    // address of the first.
+    // Words to patch later: closes the window and appends n nops with the
+    // position; answers the address of the first.
     int32_t reserve(int32_t start, int32_t end, int32_t n);
     void patch(int32_t address, int32_t word) { at(address) = word; }
     int32_t& at(int32_t address) {
         assert(inCode(address));
         return code[address];
     }
-    // Drops the code, positions and window entries from the address on.
+    // Drops the code, positions and window entries from the address on (the
+    // code of a compile-time evaluation, say).
     void truncate(int32_t address);
 
+    // Executes from the entry address start to the first halt and answers the
+    // index in the stack array where halt left the result; stack words 1 up to
+    // that index are the values left on the evaluation stack, bottom first.
+    // The state may be null for code that only reads constant, clock and
+    // static variables and tests no clock constraint. Runs of one program
+    // never nest: the stack array is shared, so read a result before the next
+    // run. Run-time errors throw CannotEvaluateExpression with the failing
+    // instruction's position ("Assignment is out of range", "Index out of
+    // range", "Division by zero", "Left shift count is negative", "Right
+    // shift count is negative", and "Stack overflow" when a run needs more
+    // stack than the array has, as deep recursion of user functions does);
+    // nothing done before the failure is undone. The clock-constraint test
+    // cexpr only tests the zone, and answers 1 on a view without a symbolic
+    // state. Opcodes outside 0-36 throw Bug "Unsupported operation".
+    // Addresses (of patch, at, truncate, run, printing, and the targets of
+    // jumps and calls as a run takes them) must lie in the code, and an
+    // emitted jump target must not be negative: debug builds assert them.
     int32_t run(PublicState* state, int32_t start);
 
     // One line: "address: words " padded with tabs, then the mnemonic.
@@ -79,6 +73,9 @@ public:
     const std::vector<int32_t>& getCode() const { return code; }
     const std::vector<KESTO::position_t>& getPositions() const { return positions; }
     const int32_t* getStack() const { return stack.get(); }
+    // The stack array is sized while code is emitted, never during a run: at
+    // least 1024 words, twice the depth estimate (pushes, lids, calls and
+    // loadN cells ever emitted) once that exceeds it.
     uint32_t getStackCapacity() const { return stackCapacity; }
     uint32_t getDepthEstimate() const { return depthEstimate; }
     const std::vector<uint32_t>& getWindow() const { return window; }

@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "base/hash.h"
+#include "base/scratch_array.h"
 #include "base/words.h"
-#include "dbm/scratch_words.h"
 #include "verifier/model/channel_table.h"
 #include "verifier/model/clock_info.h"
 #include "verifier/model/edge.h"
@@ -33,11 +33,11 @@ SymbolicState::SymbolicState(System* owner)
 }
 
 SymbolicState* SymbolicState::create(System* system) {
-    return system->takeState();
+    return system->getStatePool().take([system] { return new SymbolicState(system); });
 }
 
 void SymbolicState::release() noexcept {
-    owner->returnState(this);
+    owner->getStatePool().giveBack(this);
 }
 
 SymbolicState* SymbolicState::assign(const SymbolicState& other) {
@@ -102,7 +102,7 @@ bool SymbolicState::hasUrgentSync() {
 
     // The locations of the processes that can synchronise on an urgent
     // channel, in process order.
-    dbm::ScratchArray<const Location*, 32> candidates(processCount);
+    base::ScratchArray<const Location*, 32> candidates(processCount);
     uint32_t candidateCount = 0;
     for (uint32_t p = 0; p < processCount; ++p) {
         const Location* current = location(static_cast<int32_t>(p));

@@ -1,40 +1,9 @@
 // SymbolicState: the state every part of the verifier passes around: the
 // current location of each process, the integer and meta values, and the
 // clock part as a federation (shared with copies, copied on write).
-//
-// States come from the pool of their System (system.h) and go back to it:
-// create takes the state released last, or makes a new one; release gives
-// it back. Pooled states are reused without reset: whoever takes one sets
-// what it needs. A new state has trace index -1, mustStore 0, every process
-// in the location with id 0, an empty federation of the clock table's
-// dimension, zeroed integers and metas, and the hidden metas ("#...") at
-// their initial values. Counts are those of the tables when the state is
-// made; all states of one System must be made after its tables are
-// complete. A released state must not be used again by its releaser, and
-// every state must be back in the pool before its System goes.
-//
 // Locations are kept as global ids (one 32-bit word per process), never as
 // pointers: state sets hash and store these words, so runs do not depend on
-// addresses. hashDiscrete is the hash of a state's discrete part: the
-// integer values hashed with the hash of the location ids as seed (metas
-// take no part).
-//
-// Queries: isUrgent (some location urgent or committed), isCommitted,
-// hasUrgentSync (an urgent synchronisation between two processes, or an
-// urgent broadcast send, is enabled), bypassesLoopEntries (no process of
-// the edges is now in a loop entry; false for no edges), equalDiscrete
-// (locations and integers), relation (equalDiscrete, then the federations'
-// relation, refined by the costs when a cost hook is set). applyInvariants
-// evaluates the current locations' invariants in process order and answers
-// false at the first that gives 0. CannotEvaluateExpression from byte code
-// passes through; the state is then partly restricted and the caller drops
-// it.
-//
-// writeTo writes the state in the client's text form (wire_format.h, where
-// the reader is too).
-//
-// The cost hook is process-wide; setCostFunction(nullptr) switches costs
-// off and is the reset for tests.
+// addresses.
 #pragma once
 
 #include <cstdint>
@@ -54,8 +23,19 @@ class SymbolicState final : public PublicState {
 public:
     using CostFunction = int32_t (*)(SymbolicState*);
 
+    // The state released last to the system's pool (state_pool.h), or a new
+    // one. Pooled states are reused without reset: the taker sets what it
+    // needs. A new state has trace index -1, mustStore 0, every process in the
+    // location with id 0, an empty federation of the clock table's dimension,
+    // zeroed integers and metas, and the hidden metas ("#...") at their
+    // initial values. Counts are those of the tables when the state is made,
+    // so all states of one System are made after its tables are complete.
     static SymbolicState* create(System* system);
+    // Gives the state back to its pool; the releaser must not use it again.
+    // Every state is back in the pool before its System goes.
     void release() noexcept;
+    // Only the pool deletes states (state_pool.h); everyone else releases them.
+    ~SymbolicState() override = default;
     // Copies the other's locations, values, trace index and mustStore, and
     // shares its federation. Answers this state.
     SymbolicState* assign(const SymbolicState& other);
@@ -82,23 +62,42 @@ public:
     void setLocationIds(const uint32_t* ids);
     uint32_t getProcessCount() const { return processCount; }
     System* getSystem() const { return owner; }
+    // The hash of the discrete part: the integer values hashed with the hash
+    // of the location ids as seed (metas take no part).
     uint32_t hashDiscrete() const;
 
+    // Some location is urgent or committed.
     bool isUrgent() const;
     bool isCommitted() const;
+    // An urgent synchronisation between two processes, or an urgent broadcast
+    // send, is enabled.
     bool hasUrgentSync();
+    // No process of the edges is now in a loop entry; false for no edges.
     bool bypassesLoopEntries(ConstEdgeArray edges) const;
     // Lets time pass; invariants are not applied.
     void delay() { zone.up(); }
     bool isUnbounded() const { return zone.isUnbounded(); }
+    // Evaluates the current locations' invariants in process order and
+    // answers false at the first that gives 0. CannotEvaluateExpression from
+    // byte code passes through, leaving the state partly restricted: drop it.
     bool applyInvariants();
+    // Same locations and integers.
     bool equalDiscrete(const SymbolicState& other) const;
+    // Different unless equalDiscrete; then the federations' relation, refined
+    // by the costs when a cost hook is set.
     dbm::relation_t relation(SymbolicState* other);
 
-    // Writes the state in the wire format (wire_format.h): every finite bound
-    // of the first zone, or its minimal constraint graph when minimal is set.
+    // Writes the state in the wire format (wire_format.h). The zone part lists
+    // the first zone of the federation, i ascending then j ascending, leaving
+    // out the hidden clock "#tau": every finite entry of the closed matrix
+    // (diagonal and lower bounds included), or, when minimal is set, the
+    // entries of the minimal constraint graph of the zone with "#tau" freed.
+    // An empty federation is written as the single contradictory group 0, 0,
+    // 1 (x_0 - x_0 < 0), which reads back as an empty zone.
     void writeTo(std::ostream& out, bool minimal) const;
 
+    // The cost hook is process-wide; nullptr switches costs off and is the
+    // reset for tests.
     static void setCostFunction(CostFunction function);
     // The hook's value, 0 without a hook.
     int32_t getCost();
@@ -113,10 +112,7 @@ public:
     int32_t traceIndex = -1;
 
 private:
-    friend class System;
-
     explicit SymbolicState(System* owner);
-    ~SymbolicState() override = default;
 
     // Everything assign copies but the zone.
     void copyDiscrete(const SymbolicState& other);

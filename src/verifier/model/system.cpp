@@ -25,8 +25,17 @@ void join(ExpressionRef& chain, ExpressionRef update) {
 
 System::System(uint32_t locationCount) : locations(locationCount) {}
 
+// The pooled states go first, as they point into the location table. The
+// processes go last, so that no edge held by a location outlives the process
+// it points to.
 System::~System() {
-    for (SymbolicState* state : pool) delete state;
+    statePool.clear();
+    initialUpdate = nullptr;
+    locations.clear();
+    progressMeasures.clear();
+    afterUpdate = nullptr;
+    beforeUpdate = nullptr;
+    processes.clear();
 }
 
 void System::addProcess(base::Ref<Process> process) {
@@ -84,22 +93,6 @@ void System::analyse() {
 void System::accept(ModelVisitor* visitor) {
     for (const base::Ref<Process>& process : processes) process->accept(visitor);
     visitor->visitSystem(this);
-}
-
-SymbolicState* System::takeState() {
-    if (!pool.empty()) {
-        SymbolicState* state = pool.back();
-        pool.pop_back();
-        return state;
-    }
-    if (pool.capacity() <= madeStates) pool.reserve(2 * static_cast<size_t>(madeStates) + 8);
-    auto* state = new SymbolicState(this);
-    ++madeStates;
-    return state;
-}
-
-void System::returnState(SymbolicState* state) noexcept {
-    pool.push_back(state);
 }
 
 std::ostream& operator<<(std::ostream& out, const System& system) {

@@ -1,40 +1,8 @@
 // System: one compiled model, counted. It owns the processes (in index
 // order), the table of every location, the update expressions run before and
 // after every transition, the priority data, the progress measures, and the
-// pool of symbolic states (symbolic_state.h).
-//
-// The compiler makes it with the exact location count (at most 65535, else
-// RuntimeError "Cannot handle systems with more than 65535 locations"),
-// fills the location table, adds the processes and update expressions and
-// sets the public fields. The model checker then calls addDepthCounter when
-// it needs one and analyse exactly once (the analysis appends), before any
-// state is made. Afterwards the model is read-only except for the pool.
-//
-// Updates added to one chain run in the order they were added.
-// applyUpdates runs the before-update, each edge's update in array order,
-// then the after-update, on any view of a state; getInitialState answers an
-// owned state (every process initial, all clocks 0, initial values, the
-// initial update, invariants applied) or throws
-// InitialStateUndefinedException when an invariant gives 0. Evaluation
-// errors (CannotEvaluateExpression) pass to the caller; from applyUpdates
-// nothing else comes out (any other exception ends the process). A state
-// taken from the pool goes back to it on every exceptional exit.
-//
-// stepBack goes backwards over a transition: it runs the source's
-// invariants, the clock guards and the updates on a StepBackRecorder
-// (state_decorators.h), which records constraints and resets instead of
-// applying them, and applies what it recorded to the given federation. It
-// fails as applyUpdates does; an empty result is no failure.
-//
-// Teardown order: every state made for a System must be back in its pool
-// before the System goes (pipelines, stores and traces that hold states are
-// torn down first); the System deletes the pooled states, then drops the
-// initial update, the pool, the locations, the progress measures, the
-// after- and before-updates, and last the processes.
-//
-// accept visits each process's locations and edges, then the process, and
-// last the system. The printer writes "The system has n processes.\n\n" and
-// every process; a debugging aid.
+// pool of symbolic states (state_pool.h). Once analysed, the model is
+// read-only except for the pool.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +15,7 @@
 #include "verifier/model/location_table.h"
 #include "verifier/model/model_element.h"
 #include "verifier/model/process.h"
+#include "verifier/model/state_pool.h"
 
 namespace dbm {
 class fed_t;
@@ -63,7 +32,11 @@ public:
         ExpressionRef measure;
     };
 
+    // locationCount: the exact number of locations, at most 65535, else
+    // RuntimeError "Cannot handle systems with more than 65535 locations".
     explicit System(uint32_t locationCount);
+    // Every state made for the System must be back in its pool by now
+    // (pipelines, stores and traces that hold states go first).
     ~System() override;
 
     // Sets the process's index to its position.
@@ -73,58 +46,62 @@ public:
     LocationTable& getLocations() { return locations; }
     const LocationTable& getLocations() const { return locations; }
 
+    // Updates added to one chain run in the order they were added.
     void addBeforeUpdate(ExpressionRef update);
     void addAfterUpdate(ExpressionRef update);
-    // Nothing calls it: the initial update stays null.
+    // Run on the initial state before its invariants; none by default.
     void setInitialUpdate(ExpressionRef update);
 
+    // An owned state from the pool: every process initial, all clocks 0, the
+    // initial values, the initial update run and the invariants applied.
+    // Throws InitialStateUndefinedException when an invariant gives 0;
+    // evaluation errors (CannotEvaluateExpression) pass. On every exceptional
+    // exit the state goes back to the pool.
     SymbolicState* getInitialState();
-    // edges: null-terminated, one edge per process taking part.
+    // Runs the before-update, each edge's update in array order, then the
+    // after-update, on any view of a state. edges: null-terminated, one edge
+    // per process taking part. Evaluation errors (CannotEvaluateExpression)
+    // pass; nothing else comes out (any other exception ends the process).
     void applyUpdates(PublicState* state, Edge* const* edges);
     // Restricts zone, valuations after the transition of the edges from the
     // source state, to the valuations of the source from which it leads into
     // zone: the transition's resets are undone (last first: x = v, then x
     // free), then the source locations' invariants and the edges' clock
-    // guards are applied. The source is not changed. Errors as applyUpdates.
+    // guards are applied. It runs them on a StepBackRecorder
+    // (state_decorators.h), which records constraints and resets instead of
+    // applying them. The source is not changed. Errors as applyUpdates; an
+    // empty result is no failure.
     void stepBack(SymbolicState* source, Edge* const* edges, dbm::fed_t& zone);
 
     // Adds the meta "#depth" (in [0, 2147483647], initially 0) and its
-    // increment after every other update, unless "#depth" exists.
+    // increment after every other update, unless "#depth" exists. Before any
+    // state is made.
     void addDepthCounter();
+    // Analyses every process (process.h); exactly once (the analysis
+    // appends), when the model is complete and before any state is made.
     void analyse();
+    // Visits each process's locations and edges, then the process, and last
+    // the system.
     void accept(ModelVisitor* visitor) override;
 
+    StatePool& getStatePool() { return statePool; }
     // States waiting in the pool.
-    uint32_t pooledStateCount() const { return static_cast<uint32_t>(pool.size()); }
+    uint32_t pooledStateCount() const { return statePool.pooledCount(); }
 
     bool hasPriorities = false;
     // The level of transitions without synchronisation, when hasPriorities.
     int32_t defaultPriority = 0;
-
-private:
-    // The fields are declared in the reverse of the teardown order above,
-    // which is why the public progress measures sit among them.
-    std::vector<base::Ref<Process>> processes;
-    ExpressionRef beforeUpdate;
-    ExpressionRef afterUpdate;
-
-public:
     // In declaration order; appended by the compiler.
     std::vector<ProgressMeasure> progressMeasures;
 
 private:
-    friend class SymbolicState;
-
-    // The state released last, or a new one.
-    SymbolicState* takeState();
-    void returnState(SymbolicState* state) noexcept;
-
+    std::vector<base::Ref<Process>> processes;
     LocationTable locations;
-    // Released states, the last released at the back. Its capacity covers
-    // every state made, so giving one back never allocates.
-    std::vector<SymbolicState*> pool;
-    uint32_t madeStates = 0;
+    ExpressionRef beforeUpdate;
+    ExpressionRef afterUpdate;
     ExpressionRef initialUpdate;
+    StatePool statePool;
 };
 
+// "The system has n processes.\n\n" and every process; a debugging aid.
 std::ostream& operator<<(std::ostream& out, const System& system);

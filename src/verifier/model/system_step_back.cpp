@@ -1,8 +1,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/scratch_array.h"
 #include "dbm/fed.h"
-#include "dbm/scratch_words.h"
 #include "verifier/model/exceptions.h"
 #include "verifier/model/state_decorators.h"
 #include "verifier/model/symbolic_state.h"
@@ -12,8 +12,8 @@ void System::stepBack(SymbolicState* source, Edge* const* edges, dbm::fed_t& zon
     lettingOnlyEvaluationErrorsOut([&] {
         // Scratch copies of the source's values, so the updates leave it alone;
         // common models keep them off the heap.
-        dbm::ScratchArray<int32_t, 64> integers(source->integers.size());
-        dbm::ScratchArray<int32_t, 64> metas(source->metas.size());
+        base::ScratchArray<int32_t, 64> integers(source->integers.size());
+        base::ScratchArray<int32_t, 64> metas(source->metas.size());
         StepBackRecorder recorder(source, integers.data(), metas.data());
         recordInvariants(*source, &recorder);
         recordClockGuards(edges, &recorder);

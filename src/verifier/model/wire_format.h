@@ -9,31 +9,6 @@
 //              raw bound e XOR 1 (so e = 2c is "<= c" and e = 2c + 1 "< c")
 //   variables  every integer, then every meta variable whose name does not
 //              begin with "#", in table order
-// The writer lists the first zone of the federation, i ascending then j
-// ascending, leaving out the hidden clock "#tau": with the full form every
-// finite entry of the closed matrix (diagonal and lower bounds included),
-// with the minimal form the entries of the minimal constraint graph of the
-// zone with "#tau" freed. A state whose federation is empty is written with
-// the single contradictory group 0, 0, 1 (x_0 - x_0 < 0), which reads back as
-// an empty zone.
-//
-// readSymbolicState takes a state from the system's pool and fills it from
-// the stream; the caller releases it. On malformed input it throws
-// ProtocolError with the text of the place, after giving the state back to
-// the pool; the lines read stay consumed. A line has at most 98 characters:
-// a longer one is read to its end and rejected as a number or as an end
-// line. A group's bound must lie within the range the zone library accepts
-// from outside (dbm::maxSafeBoundValue of the dimension), else "Bad
-// constraint"; the raw bound of infinity is accepted and constrains nothing.
-// Groups that contradict each other are no error: the zone becomes empty,
-// and later groups are still read and checked. Variable values are stored
-// as read, without range checks; the hidden "#" meta variables get their
-// initial values.
-//
-// readInteger is the conversion of a protocol line: leading white space,
-// an optional sign and decimal digits, the rest ignored ("12abc" is 12).
-// Text without digits there, or a number outside 32 bits, throws
-// ProtocolError "Bad integer value".
 #pragma once
 
 #include <cstdint>
@@ -43,6 +18,20 @@
 class SymbolicState;
 class System;
 
+// Takes a state from the system's pool and fills it from the stream; the
+// caller releases it. On malformed input it throws ProtocolError with the text
+// of the place, after giving the state back to the pool; the lines read stay
+// consumed. A line has at most 98 characters: a longer one is read to its end
+// and rejected as a number or as an end line. A group's bound must lie within
+// the range the zone library accepts from outside (dbm::maxSafeBoundValue of
+// the dimension), else "Bad constraint"; the raw bound of infinity is accepted
+// and constrains nothing. Groups that contradict each other are no error: the
+// zone becomes empty, and later groups are still read and checked. Variable
+// values are stored as read, without range checks; the hidden "#" meta
+// variables get their initial values.
 SymbolicState* readSymbolicState(std::istream& in, System& system);
 
+// The conversion of a protocol line: leading white space, an optional sign and
+// decimal digits, the rest ignored ("12abc" is 12). Text without digits there,
+// or a number outside 32 bits, throws ProtocolError "Bad integer value".
 int32_t readInteger(std::string_view text);

@@ -19,9 +19,9 @@
 
 #include <cstdint>
 
+#include "base/scratch_array.h"
 #include "dbm/bound.h"
 #include "dbm/dbm.h"
-#include "dbm/scratch_words.h"
 
 namespace dbm {
 
@@ -50,7 +50,7 @@ private:
     const raw_bound_t* b_;
     uint32_t n_;
     // Entries of B that cut Z, as i + (j << 16), in row-major order at first.
-    ScratchWords<128> candidates_;
+    base::ScratchWords<128> candidates_;
     uint32_t size_ = 0;
 };
 

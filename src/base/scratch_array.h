@@ -1,16 +1,15 @@
 #pragma once
-// Scratch space for one call of a zone operation: on the stack up to Inline
-// elements, from the heap beyond. Bit matrices, clock tables, matrix copies
-// and per-clock values grow with the square of the dimension or with the
-// dimension itself, per-constraint records with the model; the common small
-// cases stay off the heap, and large ones cannot overflow the stack. The
-// elements are not initialised.
+// Scratch space for one call of an operation: on the stack up to Inline
+// elements, from the heap beyond. Sizes that grow with the input (the square
+// of a zone's dimension, the number of processes or constraints) keep their
+// common small cases off the heap, and large ones cannot overflow the stack.
+// The elements are not initialised.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-namespace dbm {
+namespace base {
 
 template <typename T, size_t Inline>
 class ScratchArray {
@@ -31,4 +30,4 @@ private:
 template <size_t InlineWords>
 using ScratchWords = ScratchArray<uint32_t, InlineWords>;
 
-}  // namespace dbm
+}  // namespace base

@@ -3,7 +3,7 @@
 // removal of inclusions between two lists. The fed_t members built on them
 // (subtractMatrix, subtractZone, subtract) are declared in dbm/fed.h.
 //
-// The difference of two zones is cut into disjoint zones (dbm/zone_cutter.h);
+// The difference of two zones is cut into disjoint zones (dbm/detail/zone_cutter.h);
 // their order follows the cut and reaches the federation order. Matrices are
 // closed and non-empty, of the given dimension d, and a matrix must outlive
 // the call.
