@@ -17,7 +17,9 @@
 // leaves stack and accumulator as it found them. Every instruction carries
 // the position of the expression it came from.
 //
-// Functions have static frames. Calls that could reach an active function
+// Functions have static frames. A call whose arguments call functions
+// computes them all before it fills the frame, so that a nested call of the
+// same function cannot overwrite it. Calls that could reach an active function
 // again are rejected when the function is compiled (CompileError
 // "$Recursion_is_not_allowed" with the cycle), and a function with a result
 // whose body ends without return fails at run time at the function's
@@ -128,6 +130,11 @@ private:
     Symbol* emitInlineIf(const KESTO::expression_t& e);
     void emitList(const KESTO::expression_t& e);
     Symbol* emitCall(const KESTO::expression_t& e);
+    void emitResultReference(const KESTO::position_t& position, Symbol* function, int32_t cells);
+    void emitParameterAddress(const KESTO::position_t& position, Symbol* parameter);
+    Symbol* emitArgument(const KESTO::position_t& position, const KESTO::expression_t& argument,
+                         Symbol* parameter);
+    void emitStagedArguments(const KESTO::expression_t& e, Symbol* function, int32_t resultCells);
     void emitMissingReturn(Symbol* function);
     void rejectCallCycles(Symbol* function);
 
