@@ -122,4 +122,66 @@ int get(const int &r) { return r; }
                                line(5, ":static:-2147483648:2147483647:"));
 }
 
+KESTO::function_t& function(KESTO::TimedAutomataSystem& document, const std::string& name) {
+    for (KESTO::function_t& f : document.getGlobals().functions) {
+        if (f.uid.getName() == name) return f;
+    }
+    throw std::runtime_error("no function " + name);
+}
+
+// The checks of the model reject a body that may end without return; one
+// that does all the same must not run into the code behind it.
+TEST_F(CompilerTest, FunctionEndingWithoutReturnFailsAtItsEnd) {
+    CompiledGlobals model(R"(
+const bool no = false;
+int f() { if (no) return 1; else return 2; }
+int g() { return 3; }
+)" + std::string(idleSystem),
+                          false);
+    auto& branch = dynamic_cast<KESTO::IfStatement&>(*function(model.document, "f").body->back());
+    branch.elseStatement.reset();
+    model.compile();
+    EXPECT_EQ(model.compiler->evaluate(model.parse("g()")), 3);
+    try {
+        model.compiler->evaluate(model.parse("f()"));
+        ADD_FAILURE() << "no error";
+    } catch (const CannotEvaluateExpression& error) {
+        EXPECT_EQ(error.getPosition().start, model.global("f")->type.getPosition().start);
+    }
+}
+
+// Static frames cannot hold two activations of one function: call cycles
+// are refused, named, at the call that closes them.
+TEST_F(CompilerTest, CallCyclesAreRefused) {
+    struct Case {
+        const char* call;  // replaces g's returned value
+        const char* message;
+        bool inner;  // the cycle starts at the call's argument
+    };
+    const std::vector<Case> cases = {
+        {"g(1)", "$Recursion_is_not_allowed g -> g", false},
+        {"f(1)", "$Recursion_is_not_allowed g -> f -> g", false},
+        {"h(f(1))", "$Recursion_is_not_allowed g -> f -> g", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        CompiledGlobals model(R"(
+int g(int v) { return v; }
+int f(int v) { return g(v); }
+int h(int v) { return v; }
+)" + std::string(idleSystem),
+                              false);
+        KESTO::expression_t call = model.parse(c.call);
+        dynamic_cast<KESTO::ReturnStatement&>(*function(model.document, "g").body->back()).value =
+            call;
+        try {
+            model.compile();
+            ADD_FAILURE() << "no error";
+        } catch (const CompileError& error) {
+            EXPECT_STREQ(error.what(), c.message);
+            EXPECT_EQ(error.getPosition().start, (c.inner ? call[1] : call).getPosition().start);
+        }
+    }
+}
+
 }  // namespace
