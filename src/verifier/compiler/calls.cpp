@@ -152,8 +152,9 @@ Symbol* Compiler::emitArgument(const position_t& position, const expression_t& a
 // A call among the arguments may run this function (or reach it through
 // others) and overwrite its parameters and result reference: every argument
 // is computed into cells of this call site first, and only then moved into
-// the frame, after the result reference (resultCells, -1 for none). The staged cells hold a value parameter's cells, the address of
-// a reference parameter's object, or a reference parameter's value.
+// the frame, after the result reference (resultCells, -1 for none). The staged cells hold a value
+// parameter's cells, the address of a reference parameter's object, or a reference parameter's
+// value.
 void Compiler::emitStagedArguments(const expression_t& e, Symbol* function, int32_t resultCells) {
     const position_t& position = e.getPosition();
     Symbol* result = function->firstChild.get();

@@ -15,35 +15,58 @@ const position_t noPosition;
 
 Opcode binaryOpcode(int32_t kind) {
     switch (kind) {
-        case PLUS: return Opcode::Plus;
-        case MULT: return Opcode::Mult;
-        case DIV: return Opcode::Div;
-        case MOD: return Opcode::Mod;
-        case BIT_AND: return Opcode::Band;
-        case BIT_OR: return Opcode::Bor;
-        case BIT_XOR: return Opcode::Bxor;
-        case BIT_LSHIFT: return Opcode::Blsh;
-        case BIT_RSHIFT: return Opcode::Brsh;
-        case MIN: return Opcode::Min;
-        case MAX: return Opcode::Max;
-        case LT: return Opcode::Lt;
-        case LE: return Opcode::Le;
-        default: return Opcode::Nop;
+        case PLUS:
+            return Opcode::Plus;
+        case MULT:
+            return Opcode::Mult;
+        case DIV:
+            return Opcode::Div;
+        case MOD:
+            return Opcode::Mod;
+        case BIT_AND:
+            return Opcode::Band;
+        case BIT_OR:
+            return Opcode::Bor;
+        case BIT_XOR:
+            return Opcode::Bxor;
+        case BIT_LSHIFT:
+            return Opcode::Blsh;
+        case BIT_RSHIFT:
+            return Opcode::Brsh;
+        case MIN:
+            return Opcode::Min;
+        case MAX:
+            return Opcode::Max;
+        case LT:
+            return Opcode::Lt;
+        case LE:
+            return Opcode::Le;
+        default:
+            return Opcode::Nop;
     }
 }
 
 // The operator of a compound assignment other than += and -=.
 Opcode compoundOpcode(int32_t kind) {
     switch (kind) {
-        case ASSDIV: return Opcode::Div;
-        case ASSMOD: return Opcode::Mod;
-        case ASSMULT: return Opcode::Mult;
-        case ASSAND: return Opcode::Band;
-        case ASSOR: return Opcode::Bor;
-        case ASSXOR: return Opcode::Bxor;
-        case ASSLSHIFT: return Opcode::Blsh;
-        case ASSRSHIFT: return Opcode::Brsh;
-        default: return Opcode::Nop;
+        case ASSDIV:
+            return Opcode::Div;
+        case ASSMOD:
+            return Opcode::Mod;
+        case ASSMULT:
+            return Opcode::Mult;
+        case ASSAND:
+            return Opcode::Band;
+        case ASSOR:
+            return Opcode::Bor;
+        case ASSXOR:
+            return Opcode::Bxor;
+        case ASSLSHIFT:
+            return Opcode::Blsh;
+        case ASSRSHIFT:
+            return Opcode::Brsh;
+        default:
+            return Opcode::Nop;
     }
 }
 

@@ -43,8 +43,8 @@ int g;
                   "19:var:-32767:32767:7:6:a[0]\n20:var:-32767:32767:8:7:a[1]\n"
                   "21:var:-32767:32767:9:8:a[2]\n22:var:-32767:32767:0:9:g\n");
     EXPECT_EQ(names(integerInfoTable()),
-              std::vector<std::string>({"low", "neg", "mid", "b", "s.x", "s.y", "a[0]", "a[1]",
-                                        "a[2]", "g"}));
+              std::vector<std::string>(
+                  {"low", "neg", "mid", "b", "s.x", "s.y", "a[0]", "a[1]", "a[2]", "g"}));
     EXPECT_EQ(names(metaInfoTable()), std::vector<std::string>({"m"}));
     EXPECT_EQ(clockNames(), std::vector<std::string>({"t(0)", "x", "y[0]", "y[1]"}));
     ASSERT_EQ(channelTable().size(), 3u);
@@ -94,7 +94,8 @@ TEST_F(CompilerTest, DeclarationErrorsAtTheType) {
     const std::vector<Case> cases = {
         {"const int[0,3] k = 5;", "const int[0,3]", "$Initial_value_out_of_range"},
         {"int[0,3] v = -1;", "int[0,3]", "$Initial_value_out_of_range"},
-        {"const int L = 5; int[L,1] v;", "int[L,1]", "$Upper_bound_must_be_larger_than_lower_bound"},
+        {"const int L = 5; int[L,1] v;", "int[L,1]",
+         "$Upper_bound_must_be_larger_than_lower_bound"},
         {"int f() { int[3,1] v; return 0; }", "int[3,1]",
          "$Upper_bound_must_be_larger_than_lower_bound"},
         {"void f(clock c) { }", "clock", "$Clock_type_not_allowed,_please_use_a_reference"},
@@ -138,8 +139,7 @@ clock c[id_t][2];
 int plain[2];
 )" + std::string(idleSystem));
     ASSERT_TRUE(model.compiler->hasScalarsets());
-    const std::list<ScalarsetRecord>& records =
-        model.compiler->getScalarsetInfo().getScalarsets();
+    const std::list<ScalarsetRecord>& records = model.compiler->getScalarsetInfo().getScalarsets();
     ASSERT_EQ(records.size(), 1u);
     const ScalarsetRecord& id = records.front();
     EXPECT_EQ(id.size, 3);

@@ -74,10 +74,8 @@ TEST_F(CompilerTest, EvaluationErrorsPointAtTheFailingSubexpression) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"1 + 5 / 0", {1}, "Division by zero"},
-        {"1 + 5 % 0", {1}, "Division by zero"},
-        {"ca[3] + 1", {0}, "Index out of range"},
-        {"2 * cb[-3]", {1}, "Index out of range"},
+        {"1 + 5 / 0", {1}, "Division by zero"},          {"1 + 5 % 0", {1}, "Division by zero"},
+        {"ca[3] + 1", {0}, "Index out of range"},        {"2 * cb[-3]", {1}, "Index out of range"},
         {"1 << -1", {}, "Left shift count is negative"},
     };
     for (const Case& c : cases) {
@@ -121,11 +119,26 @@ TEST_F(CompilerTest, SubscriptedAssignmentCode) {
     model.compiler->emitExpression(model.parse("a[i] = x + 1"));
     std::vector<int32_t> code(program->getCode().begin() + start, program->getCode().end());
     auto w = [](Opcode op) { return word(op); };
-    EXPECT_EQ(code, std::vector<int32_t>({w(Opcode::Push), 1, w(Opcode::Push), 6,
-                                          w(Opcode::LoadN), 1, w(Opcode::Push), 0,
-                                          w(Opcode::Plus), w(Opcode::Array), 5, 1,
-                                          w(Opcode::Push), 7, w(Opcode::LoadN), 1,
-                                          w(Opcode::Push), 1, w(Opcode::Plus), w(Opcode::Store)}));
+    EXPECT_EQ(code, std::vector<int32_t>({w(Opcode::Push),
+                                          1,
+                                          w(Opcode::Push),
+                                          6,
+                                          w(Opcode::LoadN),
+                                          1,
+                                          w(Opcode::Push),
+                                          0,
+                                          w(Opcode::Plus),
+                                          w(Opcode::Array),
+                                          5,
+                                          1,
+                                          w(Opcode::Push),
+                                          7,
+                                          w(Opcode::LoadN),
+                                          1,
+                                          w(Opcode::Push),
+                                          1,
+                                          w(Opcode::Plus),
+                                          w(Opcode::Store)}));
 }
 
 TEST_F(CompilerTest, ClockComparisonsBecomeZoneTests) {

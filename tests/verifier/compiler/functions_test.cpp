@@ -50,7 +50,8 @@ TEST_F(CompilerTest, FunctionBodiesRun) {
         {"void nop() { } int f() { nop(); return 4; }", 4},
         {"int twice(int v) { return 2 * v; } int f() { return twice(twice(3) + twice(1)); }", 16},
         {"int sub(int a, int b) { return a - b; } int f() { return sub(10, sub(4, 1)); }", 7},
-        {"int pick(const int &r) { return r; } int f() { int v = 5; return pick(v) + pick(pick(v)); }",
+        {"int pick(const int &r) { return r; } int f() { int v = 5; return pick(v) + "
+         "pick(pick(v)); }",
          10},
         {"int f() { int a[3] = {1, 2, 3}; int s = 0; for (i : int[0,2]) { s = s * 10 + a[i]; } "
          "return s; }",
@@ -81,13 +82,17 @@ const int c = make(1).a + make(2).b;
     EXPECT_EQ(model.layout(),
               "0:clock:0:t(0)\n"
               // make: entry, result reference, v, local p
-              "1:const:" + entry("make") + "\n2:static:-2147483648:2147483647:return\n"
-              "3:static:-32767:32767:v\n4:static:-32767:32767:p.a\n5:static:-32767:32767:p.b\n"
-              // g: entry, result reference, a, b, the loop variable
-              "6:const:" + entry("g") + "\n7:static:-2147483648:2147483647:return\n"
-              "8:static:-32767:32767:a\n9:static:-32767:32767:b\n10:static:0:1:i\n"
-              // the result cells of the two calls are gone with the evaluation
-              "11:const:3\n");
+              "1:const:" +
+                  entry("make") +
+                  "\n2:static:-2147483648:2147483647:return\n"
+                  "3:static:-32767:32767:v\n4:static:-32767:32767:p.a\n5:static:-32767:32767:p.b\n"
+                  // g: entry, result reference, a, b, the loop variable
+                  "6:const:" +
+                  entry("g") +
+                  "\n7:static:-2147483648:2147483647:return\n"
+                  "8:static:-32767:32767:a\n9:static:-32767:32767:b\n10:static:0:1:i\n"
+                  // the result cells of the two calls are gone with the evaluation
+                  "11:const:3\n");
     Symbol* g = model.global("g");
     EXPECT_EQ(g->frameStart, 7);
     EXPECT_EQ(g->size, 5u);
