@@ -1,4 +1,6 @@
 // Compiler: byte code of expressions, clock constraints and calls.
+#include <optional>
+
 #include <boost/format.hpp>
 
 #include "verifier/compiler/compiler.h"
@@ -13,7 +15,8 @@ namespace {
 // The position of the instructions that frame a clock constraint: none.
 const position_t noPosition;
 
-Opcode binaryOpcode(int32_t kind) {
+// The operator of a binary node whose code is value, value, operator.
+std::optional<Opcode> binaryOpcode(int32_t kind) {
     switch (kind) {
         case PLUS:
             return Opcode::Plus;
@@ -42,12 +45,12 @@ Opcode binaryOpcode(int32_t kind) {
         case LE:
             return Opcode::Le;
         default:
-            return Opcode::Nop;
+            return std::nullopt;
     }
 }
 
 // The operator of a compound assignment other than += and -=.
-Opcode compoundOpcode(int32_t kind) {
+std::optional<Opcode> compoundOpcode(int32_t kind) {
     switch (kind) {
         case ASSDIV:
             return Opcode::Div;
@@ -66,7 +69,7 @@ Opcode compoundOpcode(int32_t kind) {
         case ASSRSHIFT:
             return Opcode::Brsh;
         default:
-            return Opcode::Nop;
+            return std::nullopt;
     }
 }
 
@@ -108,24 +111,14 @@ Symbol* Compiler::emitExpression(const expression_t& e) {
         return nullptr;
     }
     const position_t& position = e.getPosition();
+    if (std::optional<Opcode> op = binaryOpcode(kind)) {
+        emitValue(e[0]);
+        emitValue(e[1]);
+        emit(position, *op);
+        return nullptr;
+    }
+    if (std::optional<Opcode> op = compoundOpcode(kind)) return emitCompoundAssignment(e, *op);
     switch (kind) {
-        case PLUS:
-        case MULT:
-        case DIV:
-        case MOD:
-        case BIT_AND:
-        case BIT_OR:
-        case BIT_XOR:
-        case BIT_LSHIFT:
-        case BIT_RSHIFT:
-        case MIN:
-        case MAX:
-        case LT:
-        case LE:
-            emitValue(e[0]);
-            emitValue(e[1]);
-            emit(position, binaryOpcode(kind));
-            return nullptr;
         case MINUS:
             emitValue(e[0]);
             emitValue(e[1]);
@@ -168,15 +161,6 @@ Symbol* Compiler::emitExpression(const expression_t& e) {
             emit(position, Opcode::Increment);
             return target;
         }
-        case ASSDIV:
-        case ASSMOD:
-        case ASSMULT:
-        case ASSAND:
-        case ASSOR:
-        case ASSXOR:
-        case ASSLSHIFT:
-        case ASSRSHIFT:
-            return emitCompoundAssignment(e, compoundOpcode(kind));
         case IDENTIFIER: {
             Symbol* node = resolve(e);
             emit(position, Opcode::Push, node->getAbsoluteOffset());
