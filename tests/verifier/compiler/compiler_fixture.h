@@ -1,0 +1,51 @@
+// Test helpers: a model in the textual format, checked and compiled up to
+// its global declarations, and readable views of what compiling left.
+//
+//   CompiledGlobals   loads the text (failing the test on model errors),
+//                     resets the process-wide tables first and compiles the
+//                     globals; parse reads one more expression over the
+//                     document's globals
+//   CompilerTest      resets the process-wide tables around each test
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/ref.h"
+#include "model_fixture.h"
+#include "modellang/system.h"
+#include "verifier/compiler/compiler.h"
+#include "verifier/model/variable_info.h"
+
+namespace fixture {
+
+class CompiledGlobals {
+public:
+    explicit CompiledGlobals(const std::string& text);
+    // Loads and checks only; compile() then compiles the globals.
+    CompiledGlobals(const std::string& text, bool compileNow);
+    void compile();
+
+    KESTO::expression_t parse(const std::string& text);
+    // The variable table's layout lines.
+    std::string layout() const;
+    // The symbol tree as it prints itself.
+    std::string tree() const;
+    // The node of a global by name.
+    Symbol* global(const std::string& name) const;
+
+    KESTO::TimedAutomataSystem document;
+    base::Ref<Compiler> compiler;
+};
+
+// A system line for models whose test needs only their globals.
+inline constexpr const char* idleSystem = "process Idle() { state s; init s; } system Idle;";
+
+std::vector<std::string> names(const VariableInfoTable& table);
+std::vector<std::string> clockNames();
+
+using CompilerTest = ModelTablesTest;
+
+}  // namespace fixture
