@@ -10,6 +10,16 @@
 #include "verifier/model/symbolic_state.h"
 #include "verifier/pipeline/keys.h"
 
+namespace {
+
+// An enabled edge synchronises on a channel more often than the sync values
+// of the edges let start reserve for.
+[[noreturn]] void outsideItsRegion() {
+    throw Bug("Synchronisation value outside the edge's synchronisation values");
+}
+
+}  // namespace
+
 void TransitionFilter::setProperty(const char* key, void* value) {
     if (key == pipeline::keys::system) system.reset(static_cast<System*>(value));
 }
@@ -65,14 +75,7 @@ bool TransitionFilter::put(SymbolicState* state) {
         std::copy(regionStart.begin(), regionStart.end() - 1, regionEnd.begin());
         const bool committed = state->isCommitted();
         collect(state, committed);
-        for (uint32_t c = 0; c < channelCount; ++c) {
-            if (regionEnd[senderRegion(c)] == regionStart[senderRegion(c)]) continue;
-            if (broadcast[c]) {
-                putBroadcasts(state, committed, c);
-            } else {
-                putBinary(state, committed, c);
-            }
-        }
+        for (uint32_t c = 0; c < channelCount; ++c) putSynchronisations(state, committed, c);
     } catch (...) {
         state->release();
         throw;
@@ -110,75 +113,78 @@ void TransitionFilter::collect(SymbolicState* state, bool committed) {
 
 void TransitionFilter::append(uint32_t region, Edge* edge) {
     if (regionEnd[region] == regionStart[region + 1]) {
-        throw Bug("Synchronisation value outside the edge's synchronisation values");
+        outsideItsRegion();
     }
     buffer[regionEnd[region]++] = edge;
 }
 
-void TransitionFilter::putBinary(SymbolicState* state, bool committed, uint32_t channel) {
+void TransitionFilter::putSynchronisations(SymbolicState* state, bool committed, uint32_t channel) {
     const uint32_t receiversBegin = regionStart[receiverRegion(channel)];
     const uint32_t receiversEnd = regionEnd[receiverRegion(channel)];
     for (uint32_t s = regionStart[senderRegion(channel)]; s < regionEnd[senderRegion(channel)];
          ++s) {
-        Edge* sender = buffer[s];
-        const int32_t senderProcess = sender->getProcess()->index;
-        currentTransition[0] = sender;
-        currentTransition[2] = nullptr;
-        for (uint32_t r = receiversBegin; r < receiversEnd; ++r) {
-            Edge* receiver = buffer[r];
-            if (receiver->getProcess()->index == senderProcess) continue;
-            if (committed && !sender->source->committed && !receiver->source->committed) continue;
-            currentTransition[1] = receiver;
-            lend(state);
+        if (broadcast[channel]) {
+            putBroadcast(state, committed, buffer[s], receiversBegin, receiversEnd);
+        } else {
+            putBinary(state, committed, buffer[s], receiversBegin, receiversEnd);
         }
     }
 }
 
-void TransitionFilter::putBroadcasts(SymbolicState* state, bool committed, uint32_t channel) {
-    const uint32_t receiversBegin = regionStart[receiverRegion(channel)];
-    const uint32_t receiversEnd = regionEnd[receiverRegion(channel)];
-    for (uint32_t s = regionStart[senderRegion(channel)]; s < regionEnd[senderRegion(channel)];
-         ++s) {
-        Edge* sender = buffer[s];
-        const int32_t senderProcess = sender->getProcess()->index;
-        std::fill(receiverCount.begin(), receiverCount.end(), 0);
-        bool committedTakesPart = sender->source->committed;
-        for (uint32_t r = receiversBegin; r < receiversEnd; ++r) {
-            Edge* receiver = buffer[r];
-            const int32_t process = receiver->getProcess()->index;
-            if (process == senderProcess) continue;
-            uint32_t& count = receiverCount[static_cast<uint32_t>(process)];
-            if (count == maxReceivers) {
-                throw Bug("Synchronisation value outside the edge's synchronisation values");
-            }
-            receiverTable[static_cast<size_t>(process) * maxReceivers + count++] = receiver;
-            committedTakesPart = committedTakesPart || receiver->source->committed;
-        }
-        if (committed && !committedTakesPart) continue;
+void TransitionFilter::putBinary(SymbolicState* state, bool committed, Edge* sender,
+                                 uint32_t receiversBegin, uint32_t receiversEnd) {
+    const int32_t senderProcess = sender->getProcess()->index;
+    currentTransition[0] = sender;
+    currentTransition[2] = nullptr;
+    for (uint32_t r = receiversBegin; r < receiversEnd; ++r) {
+        Edge* receiver = buffer[r];
+        if (receiver->getProcess()->index == senderProcess) continue;
+        if (committed && !sender->source->committed && !receiver->source->committed) continue;
+        currentTransition[1] = receiver;
+        lend(state);
+    }
+}
 
-        uint32_t participantCount = 0;
-        uint64_t combinations = 1;
-        for (uint32_t p = 0; p < processCount; ++p) {
-            if (receiverCount[p] == 0) continue;
-            participants[participantCount++] = p;
-            combinations *= receiverCount[p];
-            if (combinations > UINT32_MAX) {
-                throw base::FatalException("$Combinatorial_explosion_caused_overflow");
-            }
+void TransitionFilter::putBroadcast(SymbolicState* state, bool committed, Edge* sender,
+                                    uint32_t receiversBegin, uint32_t receiversEnd) {
+    const int32_t senderProcess = sender->getProcess()->index;
+    std::fill(receiverCount.begin(), receiverCount.end(), 0);
+    bool committedTakesPart = sender->source->committed;
+    for (uint32_t r = receiversBegin; r < receiversEnd; ++r) {
+        Edge* receiver = buffer[r];
+        const int32_t process = receiver->getProcess()->index;
+        if (process == senderProcess) continue;
+        uint32_t& count = receiverCount[static_cast<uint32_t>(process)];
+        if (count == maxReceivers) {
+            outsideItsRegion();
         }
-        currentTransition[0] = sender;
-        for (uint64_t k = 0; k < combinations; ++k) {
-            uint64_t w = k;
-            uint32_t length = 1;
-            for (uint32_t n = 0; n < participantCount; ++n) {
-                const uint32_t p = participants[n];
-                currentTransition[length++] =
-                    receiverTable[static_cast<size_t>(p) * maxReceivers + w % receiverCount[p]];
-                w /= receiverCount[p];
-            }
-            currentTransition[length] = nullptr;
-            lend(state);
+        receiverTable[static_cast<size_t>(process) * maxReceivers + count++] = receiver;
+        committedTakesPart = committedTakesPart || receiver->source->committed;
+    }
+    if (committed && !committedTakesPart) return;
+
+    uint32_t participantCount = 0;
+    uint64_t combinations = 1;
+    for (uint32_t p = 0; p < processCount; ++p) {
+        if (receiverCount[p] == 0) continue;
+        participants[participantCount++] = p;
+        combinations *= receiverCount[p];
+        if (combinations > UINT32_MAX) {
+            throw base::FatalException("$Combinatorial_explosion_caused_overflow");
         }
+    }
+    currentTransition[0] = sender;
+    for (uint64_t k = 0; k < combinations; ++k) {
+        uint64_t w = k;
+        uint32_t length = 1;
+        for (uint32_t n = 0; n < participantCount; ++n) {
+            const uint32_t p = participants[n];
+            currentTransition[length++] =
+                receiverTable[static_cast<size_t>(p) * maxReceivers + w % receiverCount[p]];
+            w /= receiverCount[p];
+        }
+        currentTransition[length] = nullptr;
+        lend(state);
     }
 }
 

@@ -48,8 +48,12 @@ private:
     // the internal transitions.
     void collect(SymbolicState* state, bool committed);
     void append(uint32_t region, Edge* edge);
-    void putBinary(SymbolicState* state, bool committed, uint32_t channel);
-    void putBroadcasts(SymbolicState* state, bool committed, uint32_t channel);
+    void putSynchronisations(SymbolicState* state, bool committed, uint32_t channel);
+    // Per sender; the receivers are buffer[receiversBegin, receiversEnd).
+    void putBinary(SymbolicState* state, bool committed, Edge* sender, uint32_t receiversBegin,
+                   uint32_t receiversEnd);
+    void putBroadcast(SymbolicState* state, bool committed, Edge* sender, uint32_t receiversBegin,
+                      uint32_t receiversEnd);
     void lend(SymbolicState* state);
 
     uint32_t senderRegion(uint32_t channel) const { return channel; }

@@ -38,96 +38,87 @@ struct ThreeEdges {
         for (Edge*& edge : edges) edge = p.edge(0, 0);
         system = builder.build();
     }
-    TransitionPair lent(SymbolicState* state, Edge*& edge) {
-        return {state, ConstEdgeArray(scratch(edge))};
-    }
-    // A fresh temporary array per pair, as the transition filter's scratch.
-    Edge* const* scratch(Edge* edge) {
-        buffer = {edge, nullptr};
-        return buffer.data();
-    }
 
     base::Ref<System> system;
     Edge* edges[3];
-    std::vector<Edge*> buffer;
+};
+
+// A started copy filter into a collector of owned pairs.
+struct CopyRun : ThreeEdges {
+    CopyRun() {
+        copy.connect(&sink);
+        copy.start();
+    }
+    // Lends the state with the edge, in a temporary array as the transition
+    // filter does.
+    bool lend(SymbolicState* state, Edge* edge) {
+        std::vector<Edge*> scratch = {edge, nullptr};
+        TransitionPair pair(state, ConstEdgeArray(scratch.data()));
+        return copy.put(&pair);
+    }
+    bool close(SymbolicState* state) {
+        TransitionPair closing(state, ConstEdgeArray::empty);
+        return copy.put(&closing);
+    }
+
+    LazyCopyFilter copy;
+    Collector sink;
 };
 
 TEST_F(CopyFilterTest, EmitsEachTransitionOneStepLateWithAStateOfItsOwn) {
-    ThreeEdges model;
-    LazyCopyFilter copy;
-    Collector sink;
-    copy.connect(&sink);
-    copy.start();
-
+    CopyRun run;
     // A pooled state keeps what its last user left: the clones must carry
     // the source's trace index and mustStore instead.
-    SymbolicState* stale = SymbolicState::create(model.system.get());
+    SymbolicState* stale = SymbolicState::create(run.system.get());
     stale->traceIndex = 9;
     stale->mustStore = 0;
-    SymbolicState* state = model.system->getInitialState();
+    SymbolicState* state = run.system->getInitialState();
     stale->release();
     state->traceIndex = 4;
     state->mustStore = 1;
 
-    for (Edge*& edge : model.edges) {
-        TransitionPair pair = model.lent(state, edge);
-        EXPECT_TRUE(copy.put(&pair));
-    }
-    TransitionPair closing(state, ConstEdgeArray::empty);
-    EXPECT_TRUE(copy.put(&closing));
+    for (Edge* edge : run.edges) EXPECT_TRUE(run.lend(state, edge));
+    EXPECT_TRUE(run.close(state));
 
-    ASSERT_EQ(sink.items.size(), 3u);
-    EXPECT_EQ(sink.items[0].state, stale) << "the first clone reuses the pooled state";
-    EXPECT_NE(sink.items[1].state, state);
-    EXPECT_EQ(sink.items[2].state, state);
+    const std::vector<fixture::Emitted>& items = run.sink.items;
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].state, stale) << "the first clone reuses the pooled state";
+    EXPECT_NE(items[1].state, state);
+    EXPECT_EQ(items[2].state, state);
     for (size_t k = 0; k < 3; ++k) {
-        const fixture::Emitted& item = sink.items[k];
-        EXPECT_EQ(item.edges, std::vector<Edge*>{model.edges[k]});
-        EXPECT_EQ(item.traceIndex, 4);
-        EXPECT_EQ(item.mustStore, 1);
-        EXPECT_EQ(item.zone.relation(sink.items[2].zone), dbm::Equal);
+        EXPECT_EQ(items[k].edges, std::vector<Edge*>{run.edges[k]});
+        EXPECT_EQ(items[k].traceIndex, 4);
+        EXPECT_EQ(items[k].mustStore, 1);
+        EXPECT_EQ(items[k].zone.relation(items[2].zone), dbm::Equal);
     }
 }
 
 TEST_F(CopyFilterTest, AClosingPairAloneGivesTheStateBack) {
-    ThreeEdges model;
-    LazyCopyFilter copy;
-    Collector sink;
-    copy.connect(&sink);
-    copy.start();
-    SymbolicState* state = model.system->getInitialState();
-    TransitionPair closing(state, ConstEdgeArray::empty);
-    EXPECT_TRUE(copy.put(&closing));
-    EXPECT_TRUE(sink.items.empty());
-    SymbolicState* next = SymbolicState::create(model.system.get());
+    CopyRun run;
+    SymbolicState* state = run.system->getInitialState();
+    EXPECT_TRUE(run.close(state));
+    EXPECT_TRUE(run.sink.items.empty());
+    SymbolicState* next = SymbolicState::create(run.system.get());
     EXPECT_EQ(next, state);
     next->release();
 }
 
 TEST_F(CopyFilterTest, StartForgetsATransitionHeldWhenAnEnumerationBroke) {
-    ThreeEdges model;
-    LazyCopyFilter copy;
-    Collector sink;
-    copy.connect(&sink);
-    copy.start();
-
+    CopyRun run;
     // The enumeration of a state ends in an error after its first
     // transition: the closing pair never comes, and the state goes back.
-    SymbolicState* failed = model.system->getInitialState();
-    TransitionPair first = model.lent(failed, model.edges[0]);
-    copy.put(&first);
+    SymbolicState* failed = run.system->getInitialState();
+    run.lend(failed, run.edges[0]);
     failed->release();
 
-    copy.start();
-    SymbolicState* next = model.system->getInitialState();
+    run.copy.start();
+    SymbolicState* next = run.system->getInitialState();
     ASSERT_EQ(next, failed) << "the pool hands the same object out again";
-    TransitionPair second = model.lent(next, model.edges[1]);
-    copy.put(&second);
-    TransitionPair closing(next, ConstEdgeArray::empty);
-    copy.put(&closing);
-    ASSERT_EQ(sink.items.size(), 1u);
-    EXPECT_EQ(sink.items[0].edges, std::vector<Edge*>{model.edges[1]});
-    EXPECT_EQ(sink.items[0].state, next);
+    run.lend(next, run.edges[1]);
+    run.close(next);
+    ASSERT_EQ(run.sink.items.size(), 1u);
+    EXPECT_EQ(run.sink.items[0].edges, std::vector<Edge*>{run.edges[1]});
+    EXPECT_EQ(run.sink.items[0].state, next);
 }
 
 // Records the zone of each state it is lent.
