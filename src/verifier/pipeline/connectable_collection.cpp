@@ -1,8 +1,9 @@
 #include "verifier/pipeline/connectable_collection.h"
 
-#include <ranges>
-
 namespace pipeline {
+
+// The broadcasts walk by index, so that a member added while one runs (a
+// compound creating a component on a key) neither disturbs it nor hears it.
 
 ConnectableCollection::~ConnectableCollection() {
     while (!members.empty()) members.pop_back();
@@ -14,15 +15,15 @@ void ConnectableCollection::add(Connectable* component) {
 }
 
 void ConnectableCollection::start() {
-    for (const auto& member : std::views::reverse(members)) member->start();
+    for (size_t k = members.size(); k-- > 0;) members[k]->start();
 }
 
 void ConnectableCollection::finish() {
-    for (const auto& member : std::views::reverse(members)) member->finish();
+    for (size_t k = members.size(); k-- > 0;) members[k]->finish();
 }
 
 void ConnectableCollection::setProperty(const char* key, void* value) {
-    for (const auto& member : std::views::reverse(members)) member->setProperty(key, value);
+    for (size_t k = members.size(); k-- > 0;) members[k]->setProperty(key, value);
 }
 
 }  // namespace pipeline

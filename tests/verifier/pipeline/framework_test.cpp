@@ -55,6 +55,33 @@ TEST(ConnectableCollection, BroadcastsAndDeletesLastAddedFirst) {
                         "first:finish", "third:delete", "second:delete", "first:delete"}));
 }
 
+// Adds a probe to its own collection when it hears a key, as a compound
+// that creates a component on a key does.
+class Spawner : public pipeline::Connectable {
+public:
+    Spawner(pipeline::ConnectableCollection& collection, Log& log)
+        : collection(collection), log(log) {}
+    void setProperty(const char*, void*) override { collection.add(new Probe("spawned", log)); }
+
+private:
+    pipeline::ConnectableCollection& collection;
+    Log& log;
+};
+
+TEST(ConnectableCollection, AMemberAddedDuringABroadcastHearsOnlyLaterOnes) {
+    Log log;
+    {
+        pipeline::ConnectableCollection collection;
+        collection.add(new Probe("first", log));
+        collection.add(new Spawner(collection, log));
+        collection.add(new Probe("third", log));
+        collection.setProperty(pipeline::keys::system, nullptr);
+        collection.start();
+    }
+    EXPECT_EQ(log, (Log{"third:system", "first:system", "spawned:start", "third:start",
+                        "first:start", "spawned:delete", "third:delete", "first:delete"}));
+}
+
 TEST(While, StopsAtTheFirstRejectingSink) {
     Log log;
     pipeline::While<int> fanOut;
