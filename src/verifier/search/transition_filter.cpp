@@ -40,12 +40,8 @@ void TransitionFilter::start() {
             std::fill(here.begin(), here.end(), 0);
             for (const base::Ref<Edge>& edge : process->getOutgoing(location)) {
                 for (const int32_t value : edge->getSyncValues()) {
-                    if (value > 0 && static_cast<uint32_t>(value) <= channelCount) {
-                        ++here[senderRegion(static_cast<uint32_t>(value) - 1)];
-                    } else if (value < 0 && -static_cast<int64_t>(value) <= channelCount) {
-                        ++here[receiverRegion(static_cast<uint32_t>(-static_cast<int64_t>(value)) -
-                                              1)];
-                    }
+                    const uint32_t region = regionOf(value);
+                    if (region != noRegion()) ++here[region];
                 }
             }
             for (uint32_t r = 0; r < 2 * channelCount; ++r) {
@@ -101,14 +97,18 @@ void TransitionFilter::collect(SymbolicState* state, bool committed) {
                 lend(state);
                 continue;
             }
-            const int64_t channelId = sync < 0 ? -static_cast<int64_t>(sync) : sync;
-            if (channelId > channelCount) {
-                throw Bug("Synchronisation value outside the channel table");
-            }
-            const auto channel = static_cast<uint32_t>(channelId - 1);
-            append(sync > 0 ? senderRegion(channel) : receiverRegion(channel), edge);
+            const uint32_t region = regionOf(sync);
+            if (region == noRegion()) throw Bug("Synchronisation value outside the channel table");
+            append(region, edge);
         }
     }
+}
+
+uint32_t TransitionFilter::regionOf(int32_t sync) const {
+    const int64_t channelId = sync < 0 ? -static_cast<int64_t>(sync) : sync;
+    if (channelId == 0 || channelId > channelCount) return noRegion();
+    const auto channel = static_cast<uint32_t>(channelId - 1);
+    return sync > 0 ? senderRegion(channel) : receiverRegion(channel);
 }
 
 void TransitionFilter::append(uint32_t region, Edge* edge) {

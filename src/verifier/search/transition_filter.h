@@ -58,6 +58,10 @@ private:
 
     uint32_t senderRegion(uint32_t channel) const { return channel; }
     uint32_t receiverRegion(uint32_t channel) const { return channelCount + channel; }
+    uint32_t noRegion() const { return 2 * channelCount; }
+    // The region of a synchronisation value: noRegion for 0 and for values
+    // outside the channel table.
+    uint32_t regionOf(int32_t sync) const;
 
     base::Ref<System> system;
     uint32_t processCount = 0;
