@@ -1,5 +1,6 @@
 #include "modellang/expression.h"
 
+#include <algorithm>
 #include <cassert>
 #include <ostream>
 
@@ -9,6 +10,7 @@ struct expression_t::expression_data : counted_record {
     position_t position;
     int32_t kind;
     int32_t value = 0;
+    uint32_t depth = 1;  // in the padding after value: the node is no larger for it
     symbol_t symbol;
     type_t type;
     std::vector<expression_t> subs;
@@ -84,6 +86,9 @@ int32_t expression_t::getIndex() const {
 int32_t expression_t::getSync() const {
     return node()->value;
 }
+uint32_t expression_t::getDepth() const {
+    return empty() ? 0 : node()->depth;
+}
 
 expression_t expression_t::make(int32_t kind, const position_t& position, int32_t value,
                                 std::vector<expression_t> subs, type_t type) {
@@ -91,6 +96,9 @@ expression_t expression_t::make(int32_t kind, const position_t& position, int32_
     e.node()->value = value;
     e.node()->type = std::move(type);
     e.node()->subs = std::move(subs);
+    for (const expression_t& sub : e.node()->subs) {
+        e.node()->depth = std::max(e.node()->depth, sub.getDepth() + 1);
+    }
     return e;
 }
 
@@ -186,20 +194,25 @@ bool expression_t::equal(const expression_t& other) const {
     return true;
 }
 
-expression_t expression_t::clone() const {
+expression_t expression_t::remake(std::vector<expression_t> subs) const {
     expression_t e =
-        make(node()->kind, node()->position, node()->value, node()->subs, node()->type);
+        make(node()->kind, node()->position, node()->value, std::move(subs), node()->type);
     e.node()->symbol = node()->symbol;
     return e;
+}
+
+expression_t expression_t::clone() const {
+    return remake(node()->subs);
 }
 
 expression_t expression_t::substitute(symbol_t s, expression_t e) const {
     if (empty()) return *this;
     if (node()->kind == IDENTIFIER && node()->symbol == s) return e;
     if (node()->subs.empty()) return *this;
-    expression_t copy = clone();
-    for (expression_t& sub : copy.node()->subs) sub = sub.substitute(s, e);
-    return copy;
+    std::vector<expression_t> subs;
+    subs.reserve(node()->subs.size());
+    for (const expression_t& sub : node()->subs) subs.push_back(sub.substitute(s, e));
+    return remake(std::move(subs));
 }
 
 std::ostream& operator<<(std::ostream& out, const expression_t& e) {

@@ -3,12 +3,12 @@
 // A node has a kind (kind.h), a source position, a value (constant, field
 // index, synchronisation direction, or number of elements of a list or call),
 // a symbol (identifiers only), a type (set by the factory or later by the type
-// checker, shared through every handle) and its sub-expressions. Nodes are
-// immutable once built except for their type. The null handle is the empty
-// expression: size 0, prints "", equals only itself, substitutes to itself and
-// reads and writes nothing; every other operation needs a node. Handles order
-// by node address, and a null handle is below nothing (so null is no key for
-// ordered containers).
+// checker, shared through every handle), its sub-expressions and its depth,
+// counted when it is made. Nodes are immutable once built except for their
+// type. The null handle is the empty expression: size 0, depth 0, prints "",
+// equals only itself, substitutes to itself and reads and writes nothing;
+// every other operation needs a node. Handles order by node address, and a
+// null handle is below nothing (so null is no key for ordered containers).
 #pragma once
 
 #include <cstdint>
@@ -50,6 +50,8 @@ public:
     int32_t getValue() const;
     int32_t getIndex() const;
     int32_t getSync() const;
+    // The nodes on the longest path down to a leaf: 1 for a leaf, 0 for null.
+    uint32_t getDepth() const;
     // Throws std::runtime_error "Strange expression" for a kind without one.
     int32_t precedence() const;
 
@@ -97,6 +99,9 @@ private:
     expression_data* node() const;
     static expression_t make(int32_t kind, const position_t& position, int32_t value,
                              std::vector<expression_t> subs, type_t type);
+    // A new node like this one (kind, position, value, type, symbol) over
+    // the sub-expressions given.
+    expression_t remake(std::vector<expression_t> subs) const;
 };
 
 std::ostream& operator<<(std::ostream& out, const expression_t& e);

@@ -134,6 +134,24 @@ TEST_F(Expressions, SizesEqualityCloneAndSubstitution) {
     EXPECT_EQ(sub.toString(), "7 * d + 1");
 }
 
+// The depth is counted when a node is made, also by clone and substitution.
+TEST_F(Expressions, DepthIsCountedWhenMade) {
+    expression_t product = bin(MULT, num(2), id("a"));
+    expression_t sum = bin(PLUS, num(1), product);
+    const std::pair<expression_t, uint32_t> depths[] = {
+        {expression_t(), 0},
+        {num(1), 1},
+        {product, 2},
+        {sum, 3},
+        {expression_t::makeNary(LIST, {num(1), sum, id("b")}, here, type_t()), 4},
+        {expression_t::makeSync(id("a"), SYNC_SEND, here), 2},
+        {sum.clone(), 3},
+        {bin(PLUS, id("a"), num(1)).substitute(sym["a"], sum), 4},
+        {sum.substitute(sym["a"], num(7)), 3},
+    };
+    for (const auto& [e, depth] : depths) EXPECT_EQ(e.getDepth(), depth) << e.toString();
+}
+
 TEST_F(Expressions, SetTypeIsSharedAndFactoriesSetTypes) {
     expression_t e = id("a");
     expression_t same = e;

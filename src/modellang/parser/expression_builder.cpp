@@ -60,6 +60,21 @@ std::vector<expression_t> ExpressionBuilder::popExpressions(size_t n) {
     return top;
 }
 
+void ExpressionBuilder::pushExpression(expression_t made) {
+    for (uint32_t i = 0; !tooDeep.empty() && i < made.getSize(); ++i) {
+        if (made[i] == tooDeep) {
+            exprStack.push_back(tooDeep);
+            return;
+        }
+    }
+    if (made.getDepth() > MAX_EXPRESSION_DEPTH) {
+        error("$Expression_is_too_deeply_nested");
+        tooDeep = makeBool(false);
+        made = tooDeep;
+    }
+    exprStack.push_back(made);
+}
+
 type_t ExpressionBuilder::popType() {
     if (typeStack.empty()) throw std::logic_error("Type stack underflow");
     type_t top = typeStack.back();
@@ -88,16 +103,18 @@ void ExpressionBuilder::handleWarning(const std::string& message) {
     system->addWarning(position.start, position.end, message);
 }
 
-void ExpressionBuilder::exprFalse() {
-    expression_t e = makeConstant(0);
+expression_t ExpressionBuilder::makeBool(bool value) const {
+    expression_t e = makeConstant(value ? 1 : 0);
     e.setType(type_t::makePrimitive(BOOL));
-    exprStack.push_back(e);
+    return e;
+}
+
+void ExpressionBuilder::exprFalse() {
+    exprStack.push_back(makeBool(false));
 }
 
 void ExpressionBuilder::exprTrue() {
-    expression_t e = makeConstant(1);
-    e.setType(type_t::makePrimitive(BOOL));
-    exprStack.push_back(e);
+    exprStack.push_back(makeBool(true));
 }
 
 void ExpressionBuilder::exprNar(int32_t value) {
@@ -152,7 +169,7 @@ void ExpressionBuilder::exprCallEnd(int32_t count) {
 
     if (type.getKind() == FUNCTION) {
         if (n + 1 != type.size()) error("$Wrong_number_of_arguments");
-        exprStack.push_back(expression_t::makeNary(FUNCALL, parts, position, type[0]));
+        pushExpression(expression_t::makeNary(FUNCALL, parts, position, type[0]));
     } else if (instance != nullptr) {
         if (n != type.size()) error("$Wrong_number_of_arguments");
         // An array over each free parameter's values, the first outermost.
@@ -162,12 +179,14 @@ void ExpressionBuilder::exprCallEnd(int32_t count) {
         }
         f.setType(t);
         expression_t e = f;
-        for (size_t i = 1; i < parts.size(); ++i) {
+        // Each argument nests the chain one level deeper: it stops one level
+        // past the limit, where pushExpression drops it.
+        for (size_t i = 1; i < parts.size() && e.getDepth() <= MAX_EXPRESSION_DEPTH; ++i) {
             // Arguments beyond the set's levels select nothing further.
             t = t.getKind() == ARRAY ? t.child() : type_t();
             e = expression_t::makeBinary(ARRAY, e, parts[i], position, t);
         }
-        exprStack.push_back(e);
+        pushExpression(e);
     } else {
         error("$Function_expected");
         exprStack.push_back(makeConstant(0));
@@ -179,12 +198,12 @@ void ExpressionBuilder::exprArray() {
     expression_t array = popExpression();
     type_t type = array.getType();
     type_t element = type.is(ARRAY) ? type.child() : type_t();
-    exprStack.push_back(expression_t::makeBinary(ARRAY, array, index, position, element));
+    pushExpression(expression_t::makeBinary(ARRAY, array, index, position, element));
 }
 
 void ExpressionBuilder::increment(kind_t kind, bool typed) {
     expression_t e = popExpression();
-    exprStack.push_back(expression_t::makeUnary(kind, e, position, typed ? e.getType() : type_t()));
+    pushExpression(expression_t::makeUnary(kind, e, position, typed ? e.getType() : type_t()));
 }
 
 // Only the prefix forms take their operand's type.
@@ -207,33 +226,33 @@ void ExpressionBuilder::exprPreDecrement() {
 void ExpressionBuilder::exprAssignment(kind_t kind) {
     expression_t value = popExpression();
     expression_t target = popExpression();
-    exprStack.push_back(expression_t::makeBinary(kind, target, value, position, target.getType()));
+    pushExpression(expression_t::makeBinary(kind, target, value, position, target.getType()));
 }
 
 void ExpressionBuilder::exprUnary(kind_t kind) {
     if (kind == PLUS) return;  // unary plus leaves its operand as it is
     const int32_t made = kind == MINUS ? UNARY_MINUS : kind;
-    exprStack.push_back(expression_t::makeUnary(made, popExpression(), position, type_t()));
+    pushExpression(expression_t::makeUnary(made, popExpression(), position, type_t()));
 }
 
 void ExpressionBuilder::exprBinary(kind_t kind) {
     expression_t right = popExpression();
     expression_t left = popExpression();
-    exprStack.push_back(expression_t::makeBinary(kind, left, right, position, type_t()));
+    pushExpression(expression_t::makeBinary(kind, left, right, position, type_t()));
 }
 
 void ExpressionBuilder::exprInlineIf() {
     expression_t otherwise = popExpression();
     expression_t then = popExpression();
     expression_t condition = popExpression();
-    exprStack.push_back(
+    pushExpression(
         expression_t::makeTernary(INLINEIF, condition, then, otherwise, position, then.getType()));
 }
 
 void ExpressionBuilder::exprComma() {
     expression_t second = popExpression();
     expression_t first = popExpression();
-    exprStack.push_back(expression_t::makeBinary(COMMA, first, second, position, second.getType()));
+    pushExpression(expression_t::makeBinary(COMMA, first, second, position, second.getType()));
 }
 
 void ExpressionBuilder::exprDot(const char* name) {
@@ -249,7 +268,7 @@ void ExpressionBuilder::exprDot(const char* name) {
         }
         type_t member = type.child(static_cast<uint32_t>(i));
         if (process != nullptr) member = processMember(*process, top.getSymbol(), member);
-        top = expression_t::makeDot(top, i, position, member);
+        pushExpression(expression_t::makeDot(popExpression(), i, position, member));
         return;
     }
     handleError("%s $is_not_a_structure", top.toString(true).c_str());
@@ -267,7 +286,7 @@ void ExpressionBuilder::quantifierBegin(const char* name) {
 void ExpressionBuilder::quantifierEnd(kind_t kind) {
     expression_t body = popExpression();
     expression_t bound = expression_t::makeIdentifier(frames.back().getSymbol(0), position);
-    exprStack.push_back(expression_t::makeBinary(kind, bound, body, position, type_t()));
+    pushExpression(expression_t::makeBinary(kind, bound, body, position, type_t()));
     popFrame();
 }
 

@@ -3,7 +3,8 @@
 //
 // Operands live on two stacks (tops last); names resolve through a stack of
 // scopes whose bottom is the document's global frame; errors and warnings go
-// into the document at the current range, always as finished text. Apart from
+// into the document at the current range, always as finished text. No tree on
+// the expression stack nests deeper than MAX_EXPRESSION_DEPTH. Apart from
 // a few cases (identifiers, constants, subscripts, calls, field accesses,
 // pre-increments, assignments, inline ifs, commas) the expressions carry no
 // type: the type checker assigns them. Derived builders add declarations and
@@ -27,6 +28,16 @@ struct template_t;
 
 class ExpressionBuilder : public AbstractBuilder {
 public:
+    // Every recursive walk of an expression tree (type checking, printing,
+    // substitution, release, and the compiler's) must afford this depth with
+    // the default 8 MiB stack in the sanitized build. There, printing, the
+    // costliest walk today, overflows at about 13,500 levels of a left-nested
+    // sum, type checking and release at about 24,000: a thousand leaves a
+    // margin above ten for heavier walks to come, for the levels added after
+    // building (a synchronisation, substituted arguments) and for the stack in
+    // use when a walk starts. Written expressions stay far below it.
+    static constexpr uint32_t MAX_EXPRESSION_DEPTH = 1000;
+
     // The expression stack; the top is the last element.
     class ExpressionStack : public std::vector<expression_t> {
     public:
@@ -106,6 +117,13 @@ protected:
     expression_t popExpression();
     // The top n expressions, the deepest first, taken off the stack.
     std::vector<expression_t> popExpressions(size_t n);
+    // Pushes a node made over operands taken from the stack; every such node
+    // goes through here. One that nests deeper than MAX_EXPRESSION_DEPTH is
+    // dropped and "$Expression_is_too_deeply_nested" reported at the current
+    // range, with the constant false in its place; a node over that stand-in
+    // becomes the stand-in, unreported, so that the enclosing expression
+    // collapses into it and gets one error.
+    void pushExpression(expression_t made);
     type_t popType();
 
     // Report a finished message as it is: never used as a format, and not cut
@@ -126,6 +144,10 @@ private:
     void increment(kind_t kind, bool typed);
     void quantifierBegin(const char* name);
     void quantifierEnd(kind_t kind);
+    // A bool constant at the current range.
+    expression_t makeBool(bool value) const;
+
+    expression_t tooDeep;  // the stand-in for the last node found too deep
 };
 
 // A "%1%" message key filled with a name; the name is only an argument.

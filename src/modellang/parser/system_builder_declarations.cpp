@@ -121,8 +121,8 @@ void SystemBuilder::declInitialieserList(int32_t count) {
         names.push_back(named ? labelled.getLabel(0) : std::string());
         element.setType(types.back());
     }
-    exprStack.push_back(expression_t::makeNary(LIST, elements, position,
-                                               type_t::makeRecord(types, names, position)));
+    pushExpression(expression_t::makeNary(LIST, elements, position,
+                                          type_t::makeRecord(types, names, position)));
 }
 
 void SystemBuilder::declParameter(const char* name, bool byReference) {

@@ -168,3 +168,111 @@ default chan priority 0
 }
 
 }  // namespace
+
+namespace {
+
+constexpr uint32_t LIMIT = ExpressionBuilder::MAX_EXPRESSION_DEPTH;
+
+// x + x + ... + x, nested to the left `depth` levels deep.
+std::string sum(uint32_t depth) {
+    std::string text = "x";
+    for (uint32_t i = 1; i < depth; ++i) text += " + x";
+    return text;
+}
+
+// The top expression the builder leaves (its text when it is a leaf, else its
+// depth), then the errors.
+std::string buildNested(TimedAutomataSystem& document, const std::string& text) {
+    ExpressionBuilder builder(&document);
+    document.clearErrors();
+    parseModelPart(text.c_str(), &builder, true, PART_EXPRESSION, "");
+    EXPECT_EQ(builder.getExpressions().size(), 1u);
+    const expression_t& e = builder.getExpressions().back();
+    std::string shown = e.getDepth() == 1 ? e.toString() : std::to_string(e.getDepth());
+    return shown + " | " + dumpErrors(document);
+}
+
+// Each way of making a node over operands, nested exactly as deep as the
+// limit allows and then one level deeper: a left-nested chain parses in
+// constant parser stack, and everything built over one inherits its depth.
+TEST(ExpressionBuilderTest, DepthIsBoundedForEveryNode) {
+    TimedAutomataSystem document;
+    {
+        SystemBuilder builder(&document);
+        ASSERT_EQ(parseModelText(declarations, &builder, true), 0);
+    }
+    const std::string wrongCount =
+        "$Wrong_number_of_arguments at line 1 column 0 to line 1 column ";
+    struct Case {
+        const char* what;
+        std::string (*text)(uint32_t depth);
+        bool wrongCount;  // the process-set call also has too many arguments
+    } cases[] = {
+        {"binary", sum, false},
+        {"subscript",
+         [](uint32_t depth) {
+             std::string text = "a";
+             for (uint32_t i = 1; i < depth; ++i) text += "[0]";
+             return text;
+         },
+         false},
+        {"process-set arguments",
+         [](uint32_t depth) {
+             std::string text = "T(1";
+             for (uint32_t i = 2; i < depth; ++i) text += ", 1";
+             return text + ")";
+         },
+         true},
+        {"call", [](uint32_t depth) { return "f(" + sum(depth - 1) + ")"; }, false},
+        {"unary", [](uint32_t depth) { return "-(" + sum(depth - 1) + ")"; }, false},
+        {"increment", [](uint32_t depth) { return "(" + sum(depth - 1) + ")++"; }, false},
+        {"assignment", [](uint32_t depth) { return "x = " + sum(depth - 1); }, false},
+        {"inline if", [](uint32_t depth) { return "flag ? " + sum(depth - 1) + " : x"; }, false},
+        {"quantifier", [](uint32_t depth) { return "forall (i : int[0,1]) " + sum(depth - 1); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string atLimit = c.text(LIMIT);
+        const std::string past = c.text(LIMIT + 1);
+        const std::string end = std::to_string(past.size()) + "\n";
+        EXPECT_EQ(buildNested(document, atLimit),
+                  std::to_string(LIMIT) + " | " +
+                      (c.wrongCount ? wrongCount + std::to_string(atLimit.size()) + "\n" : ""));
+        // The node that would nest too deep gives way to the constant false.
+        EXPECT_EQ(buildNested(document, past),
+                  "0 | " + (c.wrongCount ? wrongCount + end : "") +
+                      "$Expression_is_too_deeply_nested at line 1 column 0 to line 1 column " +
+                      end);
+    }
+}
+
+// Whatever encloses the constant that took a too deep node's place collapses
+// into it: one error however long the input, reported quickly, and no deep
+// tree is ever built; errors elsewhere in the expression are still reported.
+TEST(ExpressionBuilderTest, DeepInputGivesOneError) {
+    TimedAutomataSystem document;
+    {
+        SystemBuilder builder(&document);
+        ASSERT_EQ(parseModelText(declarations, &builder, true), 0);
+    }
+    const std::string tooDeep = sum(LIMIT + 1);
+    EXPECT_EQ(buildNested(document, "f((" + tooDeep + ") * 2, x) + 1"),
+              "0 | $Expression_is_too_deeply_nested at line 1 column 3 to line 1 column " +
+                  std::to_string(tooDeep.size() + 3) +
+                  "\n$Wrong_number_of_arguments at line 1 column 0 to line 1 column " +
+                  std::to_string(tooDeep.size() + 12) + "\n");
+    EXPECT_EQ(buildNested(document, sum(90000)),
+              "0 | $Expression_is_too_deeply_nested at line 1 column 0 to line 1 column " +
+                  std::to_string(sum(LIMIT + 1).size()) + "\n");
+    // One call whose arguments would nest the process set 90,000 levels deep.
+    std::string call = "T(1";
+    for (int i = 1; i < 90000; ++i) call += ", 1";
+    call += ")";
+    const std::string end = std::to_string(call.size()) + "\n";
+    EXPECT_EQ(buildNested(document, call),
+              "0 | $Wrong_number_of_arguments at line 1 column 0 to line 1 column " + end +
+                  "$Expression_is_too_deeply_nested at line 1 column 0 to line 1 column " + end);
+}
+
+}  // namespace

@@ -1,13 +1,11 @@
 // Property formulas, checked the way the model checker's property builder
-// checks them: each parsed property goes to checkProperty, whatever the parse
-// reported.
+// checks them.
 #include <gtest/gtest.h>
 
+#include "checking_property_builder.h"
 #include "document_items.h"
-#include "modellang/parser/expression_builder.h"
 #include "modellang/parser/parser.h"
 #include "modellang/typecheck/parse_entry_points.h"
-#include "modellang/typecheck/type_checker.h"
 
 using namespace KESTO;
 
@@ -25,21 +23,6 @@ bool setg() { g = 1; return true; }
 process P() { state s, t; init s; }
 system P;
 )";
-
-class CheckingPropertyBuilder : public ExpressionBuilder {
-public:
-    CheckingPropertyBuilder(TimedAutomataSystem* document)
-        : ExpressionBuilder(document), checker(document) {}
-    void property() override {
-        expression_t formula = getExpressions().back();
-        getExpressions().pop(1);
-        checker.checkProperty(formula);
-    }
-    bool isPropertyBuilder() override { return true; }
-
-private:
-    TypeChecker checker;
-};
 
 struct Case {
     const char* text;
