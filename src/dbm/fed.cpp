@@ -8,10 +8,10 @@
 #include "base/bit_table.h"
 #include "base/words.h"
 #include "dbm/clock_set.h"
+#include "dbm/detail/zone_list.h"
 #include "dbm/matrix_clocks.h"
 #include "dbm/matrix_query.h"
 #include "dbm/scratch_words.h"
-#include "dbm/detail/zone_list.h"
 
 namespace dbm {
 
@@ -259,7 +259,7 @@ void fed_t::intersectMatrix(const raw_bound_t* m) {
     dbm_t zone(d);
     zone.assignMatrix(m, d);
     fed_record_t* r = privateRecord();
-    r->size = intersectZoneListWithZone(r->head, zone);
+    emptiedOnOutOfRange(r, [&] { r->size = intersectZoneListWithZone(r->head, zone); });
 }
 
 void fed_t::pushNode(fed_node_t* node) {

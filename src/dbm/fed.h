@@ -14,7 +14,15 @@
 // them.
 //
 // Empty results are not errors: the constraint operations answer false and
-// leave an empty federation of the same dimension. Clock, matrix and zone
+// leave an empty federation of the same dimension. Bounds are in the range of
+// dbm/bound.h, and the operations on zones keep it as dbm_t does: where the
+// range rules out the exact result, they throw BoundOutOfRange
+// (dbm/bound_out_of_range.h) and leave the federation empty (of its
+// dimension, its zones released). So may the subtractions, the
+// intersections and the timed predecessors, whose pieces can need bounds
+// beyond those of their operands, and the exact inclusion tests, which
+// subtract (they change nothing). The reductions never throw it: a merge
+// that would need a bound out of range is not made. Clock, matrix and zone
 // arguments are not checked against the federation's dimension unless stated;
 // matrices are closed, non-empty and of the federation's dimension. A zone
 // argument may be one of the federation's own zones. A matrix argument must
