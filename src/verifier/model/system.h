@@ -85,7 +85,9 @@ public:
     // source state, to the valuations of the source from which it leads into
     // zone: the transition's resets are undone (last first: x = v, then x
     // free), then the source locations' invariants and the edges' clock
-    // guards are applied. The source is not changed. Errors as applyUpdates.
+    // guards are applied. The source is not changed. Errors as applyUpdates;
+    // a zone that would need a clock bound out of range fails with
+    // clockBoundOutOfRange, without a source position, and is left empty.
     void stepBack(SymbolicState* source, Edge* const* edges, dbm::fed_t& zone);
 
     // Adds the meta "#depth" (in [0, 2147483647], initially 0) and its

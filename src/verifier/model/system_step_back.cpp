@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dbm/bound_out_of_range.h"
 #include "dbm/fed.h"
 #include "dbm/scratch_words.h"
 #include "verifier/model/exceptions.h"
@@ -26,6 +27,12 @@ void System::stepBack(SymbolicState* source, Edge* const* edges, dbm::fed_t& zon
             zone.freeClock(clock);
         }
         const std::vector<dbm::clock_constraint_t>& constraints = recorder.getConstraints();
-        zone.constrainAll(constraints.data(), static_cast<uint32_t>(constraints.size()));
+        try {
+            zone.constrainAll(constraints.data(), static_cast<uint32_t>(constraints.size()));
+        } catch (const dbm::BoundOutOfRange&) {
+            // The recorded constraints no longer tell which expression
+            // gave them.
+            throw CannotEvaluateExpression(clockBoundOutOfRange, 0, -1);
+        }
     });
 }
