@@ -23,9 +23,10 @@
 // constrain, intersect, reset or shift clocks throw BoundOutOfRange
 // (dbm/bound_out_of_range.h) where the range rules out the exact result, and
 // leave the zone empty then (the empty zone of its dimension; other holders
-// of a shared record keep it). Constraints may hold any raw bound, clock
-// values v of resetClock and constrainToValue must lie in [0, maxBoundValue],
-// and updateClock takes any v.
+// of a shared record keep it). isIncludedIn, which subtracts, may throw it
+// too and changes nothing. Constraints may hold any raw bound, clock values
+// v of resetClock and constrainToValue must lie in [0, maxBoundValue], and
+// updateClock takes any v.
 //
 // Not thread-safe: counts are plain integers and the record tables are
 // process-wide.
