@@ -1,12 +1,25 @@
 #pragma once
-// Encoded bounds of clock differences and clock constraints.
+// Encoded bounds of clock differences and clock constraints, and the range
+// every bound of the zone library lies in.
 //
 // A raw bound is one signed 32-bit word: 2*value + 1 for "<= value", 2*value for
-// "< value". A smaller raw bound is a tighter one. Infinity (no bound) is
-// 0x7ffffffe; every operation tests for it before adding. The helpers add,
-// negate and weaken bounds without checking their range: callers keep finite
-// values well inside infinity (model constants are small), so that the bounds
-// along any path of a matrix sum to far less than 2^30 and never leave 32 bits.
+// "< value". A smaller raw bound is a tighter one. rawInfinity (0x7ffffffe) is
+// no bound, and neither is the one word above it.
+//
+// The range: a finite bound value lies in [-maxBoundValue, maxBoundValue],
+// maxBoundValue being infinityValue - 1, the largest clock constant a model
+// may use. So a finite raw bound lies in [rawMinBound, rawMaxBound], the
+// complement of a bound in range is in range, and sums of two bounds in range
+// are exact in 64 bits. Clock values (x := v, x = v) lie in [0, maxBoundValue]:
+// resetting a clock to one keeps every bound of a zone in range.
+//
+// The library keeps the range in every dimension: for arguments in range no
+// operation overflows, and one whose exact result needs a bound outside the
+// range (a closure sum, a clock shifted by x := y + v or x := x + v) throws
+// BoundOutOfRange (dbm/bound_out_of_range.h) rather than answer a wrapped,
+// clamped or wrong zone. A constraint below the range empties a zone it
+// contradicts and throws otherwise; a clock value outside [0, maxBoundValue]
+// throws; a raw bound at or above rawInfinity constrains nothing.
 
 #include <cstdint>
 
@@ -20,7 +33,9 @@ inline constexpr raw_bound_t rawLeZero = 1;  // <= 0
 inline constexpr raw_bound_t rawEmptyMark = -1;
 // The value of the infinite bound, also the "infinity" of clock constants.
 inline constexpr int32_t infinityValue = 0x3fffffff;
+inline constexpr int32_t maxBoundValue = infinityValue - 1;
 
+// value must lie within [-infinityValue, infinityValue].
 constexpr raw_bound_t lessEqual(int32_t value) {
     return static_cast<raw_bound_t>(2 * value + 1);
 }
@@ -34,13 +49,27 @@ constexpr bool isStrict(raw_bound_t b) {
     return (b & 1) == 0;
 }
 
-// Sum of two finite bounds: the values add, the sum is non-strict only when
-// both terms are.
-constexpr raw_bound_t addFinite(raw_bound_t a, raw_bound_t b) {
-    return a + b - ((a | b) & 1);
+inline constexpr raw_bound_t rawMinBound = lessThan(-maxBoundValue);
+inline constexpr raw_bound_t rawMaxBound = lessEqual(maxBoundValue);
+
+constexpr bool isBoundValueInRange(int64_t value) {
+    return value >= -maxBoundValue && value <= maxBoundValue;
+}
+constexpr bool isClockValueInRange(int64_t value) {
+    return value >= 0 && value <= maxBoundValue;
+}
+// A finite raw bound in range (rawInfinity is not).
+constexpr bool isRawBoundInRange(int64_t b) {
+    return b >= rawMinBound && b <= rawMaxBound;
+}
+
+// Sum of two finite bounds, exact: the values add, the sum is non-strict only
+// when both terms are.
+constexpr int64_t addFinite(raw_bound_t a, raw_bound_t b) {
+    return int64_t{a} + b - ((a | b) & 1);
 }
 // Sum where either term may be infinite; infinity absorbs.
-constexpr raw_bound_t addBounds(raw_bound_t a, raw_bound_t b) {
+constexpr int64_t addBounds(raw_bound_t a, raw_bound_t b) {
     return (a == rawInfinity || b == rawInfinity) ? rawInfinity : addFinite(a, b);
 }
 // The negation of a finite bound, put on the opposite difference:
@@ -53,10 +82,10 @@ constexpr raw_bound_t complement(raw_bound_t b) {
 constexpr bool contradicts(raw_bound_t b, raw_bound_t c) {
     return c <= complement(b);
 }
-// The bound moved by delta raw units (2v when a clock moves by v); infinity
-// stays.
-constexpr raw_bound_t shiftBound(raw_bound_t b, int32_t delta) {
-    return b == rawInfinity ? b : b + delta;
+// The bound of a difference whose clock x_i moves by the value v (any v),
+// exact; infinity stays.
+constexpr int64_t shiftBound(raw_bound_t b, int64_t v) {
+    return b == rawInfinity ? int64_t{b} : b + 2 * v;
 }
 // The non-strict bound of the same value; infinity stays infinity.
 constexpr raw_bound_t weaken(raw_bound_t b) {

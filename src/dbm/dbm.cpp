@@ -3,17 +3,20 @@
 
 #include "dbm/dbm.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "base/bit_table.h"
 #include "base/words.h"
+#include "dbm/bound_out_of_range.h"
 #include "dbm/clock_set.h"
 #include "dbm/detail/clock_checks.h"
+#include "dbm/detail/matrix_rows.h"
 #include "dbm/matrix_clocks.h"
 #include "dbm/matrix_closure.h"
 #include "dbm/matrix_query.h"
-#include "dbm/detail/matrix_rows.h"
 #include "dbm/matrix_update.h"
+#include "base/scratch_array.h"
 
 namespace dbm {
 
@@ -130,14 +133,17 @@ bool dbm_t::constrain(uint32_t i, uint32_t j, raw_bound_t c) {
     const uint32_t n = getDimension();
     const raw_bound_t* d = record()->bounds();
     if (c >= row(d, n, i)[j]) return true;
-    // In 64 bits: c comes from outside and may be any word.
-    if (int64_t{1} - c >= row(d, n, j)[i]) {
+    if (c < rawMinBound) {
+        const clock_constraint_t below{i, j, c};
+        return constrainExactly(nullptr, &below, 1);
+    }
+    if (contradicts(c, row(d, n, j)[i])) {
         setEmpty();
         return false;
     }
     raw_bound_t* w = makePrivate();
     row(w, n, i)[j] = c;
-    matrix::tightenAfterBound(w, n, i, j);
+    emptiedOnOutOfRange([&] { matrix::tightenAfterBound(w, n, i, j); });
     return true;
 }
 
@@ -155,6 +161,10 @@ bool dbm_t::constrainMapped(const uint32_t* table, const clock_constraint_t* con
     assert(constraintsWithin(getDimension(), constraints, count, table));
     if (isEmpty()) return false;
     if (count == 0) return true;
+    if (std::any_of(constraints, constraints + count,
+                    [](const clock_constraint_t& c) { return c.bound < rawMinBound; })) {
+        return constrainExactly(table, constraints, count);
+    }
     const uint32_t n = getDimension();
     uint32_t first = 0;
     if (record()->count > 1) {
@@ -167,7 +177,7 @@ bool dbm_t::constrainMapped(const uint32_t* table, const clock_constraint_t* con
             const uint32_t i = clock(constraints[k].i), j = clock(constraints[k].j);
             const raw_bound_t c = constraints[k].bound;
             if (c >= row(d, n, i)[j]) continue;
-            if (int64_t{1} - c >= row(d, n, j)[i]) {
+            if (contradicts(c, row(d, n, j)[i])) {
                 setEmpty();
                 return false;
             }
@@ -179,16 +189,32 @@ bool dbm_t::constrainMapped(const uint32_t* table, const clock_constraint_t* con
     // The constraints before the first tighter one cannot lower the copy.
     raw_bound_t* w = makePrivate();
     const clock_constraint_t* rest = constraints + first;
-    const bool nonEmpty = table != nullptr
-                              ? matrix::restrictAllMapped(w, n, table, rest, count - first)
-                              : matrix::restrictAll(w, n, rest, count - first);
+    const bool nonEmpty = emptiedOnOutOfRange([&] {
+        return table != nullptr ? matrix::restrictAllMapped(w, n, table, rest, count - first)
+                                : matrix::restrictAll(w, n, rest, count - first);
+    });
     if (!nonEmpty) setEmpty();
     return nonEmpty;
+}
+
+bool dbm_t::constrainExactly(const uint32_t* table, const clock_constraint_t* constraints,
+                             uint32_t count) {
+    const uint32_t n = getDimension();
+    base::ScratchArray<raw_bound_t, 256> closed(size_t{n} * n);
+    copyDbmBounds(closed.data(), matrix(), n);
+    if (!emptiedOnOutOfRange(
+            [&] { return matrix::closeExactly(closed.data(), n, table, constraints, count); })) {
+        setEmpty();
+        return false;
+    }
+    assignMatrix(closed.data(), n);
+    return true;
 }
 
 bool dbm_t::constrainToValue(uint32_t x, int32_t v) {
     assert(x < getDimension());
     if (isEmpty()) return false;
+    requireClockValue(v);
     const uint32_t n = getDimension();
     const raw_bound_t* d = record()->bounds();
     const raw_bound_t upper = lessEqual(v), lower = lessEqual(-v);
@@ -198,20 +224,31 @@ bool dbm_t::constrainToValue(uint32_t x, int32_t v) {
     raw_bound_t* w = makePrivate();
     if (cutsUpper) row(w, n, x)[0] = upper;
     if (!lowerHolds) row(w, n, 0)[x] = lower;
-    if (complement(row(w, n, x)[0]) < row(w, n, 0)[x] && matrix::tightenThroughClock(w, n, 0) &&
-        matrix::tightenThroughClock(w, n, x)) {
+    if (complement(row(w, n, x)[0]) < row(w, n, 0)[x] && emptiedOnOutOfRange([&] {
+            return matrix::tightenThroughClock(w, n, 0) && matrix::tightenThroughClock(w, n, x);
+        })) {
         return true;
     }
     setEmpty();
     return false;
 }
 
+void dbm_t::requireClockValue(int32_t v) {
+    if (!isClockValueInRange(v)) {
+        setEmpty();
+        throw BoundOutOfRange();
+    }
+}
+
 bool dbm_t::intersect(const raw_bound_t* m, uint32_t d) {
     if (isEmpty()) return false;
     assert(d == getDimension());
     dbm_record_t* r = record();
+    auto meet = [&] {
+        return emptiedOnOutOfRange([&] { return matrix::meetInto(makePrivate(), m, d); });
+    };
     if (r->count <= 1) {
-        if (!matrix::meetInto(makePrivate(), m, d)) setEmpty();
+        if (!meet()) setEmpty();
         return false;
     }
     switch (matrix::compare(r->bounds(), m, d)) {
@@ -221,7 +258,7 @@ bool dbm_t::intersect(const raw_bound_t* m, uint32_t d) {
         case Equal:
             return false;
         default:
-            if (!matrix::overlaps(r->bounds(), m, d) || !matrix::meetInto(makePrivate(), m, d)) {
+            if (!matrix::overlaps(r->bounds(), m, d) || !meet()) {
                 setEmpty();
             }
             return false;

@@ -32,11 +32,14 @@
 // Operations that need a non-empty zone (federations never hold empty ones)
 // leave an empty zone alone and answer false.
 //
-// Bounds are raw bounds (dbm/bound.h). A bound taken from outside the program
-// (a client's zone) may reach constrain only with a value of magnitude at most
-// maxSafeBoundValue(dimension), and so may every bound the zone was built
-// from: then no closure sum leaves 32 bits. Clock values (resetClock,
-// constrainToValue, updateClock) are model constants within the same limit.
+// Bounds are raw bounds in the range of dbm/bound.h. The operations that
+// constrain, intersect, reset or shift clocks throw BoundOutOfRange
+// (dbm/bound_out_of_range.h) where the range rules out the exact result, and
+// leave the zone empty then (the empty zone of its dimension; other holders
+// of a shared record keep it). isIncludedIn, which subtracts, may throw it
+// too and changes nothing. Constraints may hold any raw bound, clock values
+// v of resetClock and constrainToValue must lie in [0, maxBoundValue], and
+// updateClock takes any v.
 //
 // Not thread-safe: counts are plain integers and the record tables are
 // process-wide.
@@ -46,6 +49,7 @@
 #include <string>
 
 #include "dbm/bound.h"
+#include "dbm/bound_out_of_range.h"
 #include "dbm/detail/dbm_record.h"
 #include "dbm/relation.h"
 #include "dbm/valuation.h"
@@ -54,13 +58,6 @@ namespace dbm {
 
 class ClockNames;
 class fed_t;
-
-// The largest magnitude of a bound value from outside for a zone of this
-// dimension. A closed matrix built from such bounds has entries of at most
-// (dimension - 1) times it, and the closures add at most three entries.
-constexpr int32_t maxSafeBoundValue(uint32_t dimension) {
-    return static_cast<int32_t>((uint32_t{1} << 28) / (dimension == 0 ? 1 : dimension));
-}
 
 class dbm_t {
 public:
@@ -279,6 +276,16 @@ private:
     template <typename Op>
     void applyWhereChanged(Op op);
     bool constrainMapped(const uint32_t* table, const clock_constraint_t* constraints, uint32_t n);
+    // The rare constraints below the range, decided on a closed copy.
+    bool constrainExactly(const uint32_t* table, const clock_constraint_t* constraints, uint32_t n);
+    // Throws BoundOutOfRange, leaving the zone empty, for a clock value out
+    // of range.
+    void requireClockValue(int32_t v);
+    // Runs op, leaving the zone empty when it throws BoundOutOfRange.
+    template <typename Op>
+    decltype(auto) emptiedOnOutOfRange(Op&& op) {
+        return cleaningUpOnOutOfRange(op, [this] { setEmpty(); });
+    }
 
     uintptr_t word_;
 };

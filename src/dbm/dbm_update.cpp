@@ -8,8 +8,8 @@
 #include "base/scratch_array.h"
 #include "base/words.h"
 #include "dbm/dbm.h"
-#include "dbm/matrix_query.h"
 #include "dbm/detail/matrix_rows.h"
+#include "dbm/matrix_query.h"
 #include "dbm/matrix_update.h"
 
 namespace dbm {
@@ -25,6 +25,13 @@ bool someOtherClock(uint32_t n, uint32_t x, Pred pred) {
         if (i != x && pred(i)) return true;
     }
     return false;
+}
+
+// Whether x := y + v changes the entry e whose bound before the shift is b:
+// a finite b never gives infinity (a shift out of range changes it, as the
+// operation then throws).
+bool shiftChanges(raw_bound_t e, raw_bound_t b, int64_t v) {
+    return e != shiftBound(b, v) || (b != rawInfinity && e == rawInfinity);
 }
 
 // Whether some entry but the first and the last satisfies pred.
@@ -98,6 +105,7 @@ void dbm_t::freeClock(uint32_t x) {
 void dbm_t::resetClock(uint32_t x, int32_t v) {
     assert(x < getDimension());
     if (isEmpty()) return;
+    requireClockValue(v);
     const uint32_t n = getDimension();
     const raw_bound_t* d = matrix();
     // Row 0 and column 0 come first, so the entries of x itself are only
@@ -121,10 +129,10 @@ void dbm_t::setClockToClockPlus(uint32_t x, uint32_t y, int32_t v) {
     const uint32_t n = getDimension();
     const raw_bound_t* d = matrix();
     if (someOtherClock(n, x, [&](uint32_t i) {
-            return row(d, n, x)[i] != shiftBound(row(d, n, y)[i], 2 * v) ||
-                   row(d, n, i)[x] != shiftBound(row(d, n, i)[y], -2 * v);
+            return shiftChanges(row(d, n, x)[i], row(d, n, y)[i], v) ||
+                   shiftChanges(row(d, n, i)[x], row(d, n, i)[y], -int64_t{v});
         })) {
-        matrix::setClockToClockPlus(makePrivate(), n, x, y, v);
+        emptiedOnOutOfRange([&] { matrix::setClockToClockPlus(makePrivate(), n, x, y, v); });
     }
 }
 
@@ -134,7 +142,7 @@ void dbm_t::updateClock(uint32_t x, uint32_t y, int32_t v) {
     if (x != y) {
         setClockToClockPlus(x, y, v);
     } else if (v != 0) {
-        matrix::addToClock(makePrivate(), getDimension(), x, v);
+        emptiedOnOutOfRange([&] { matrix::addToClock(makePrivate(), getDimension(), x, v); });
     }
 }
 

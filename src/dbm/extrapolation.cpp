@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "dbm/detail/matrix_rows.h"
+#include "dbm/matrix_closure.h"
 
 namespace dbm::matrix {
 
@@ -103,14 +104,17 @@ void abstractByLowerUpperWithDifferences(raw_bound_t* d, uint32_t n, const int32
 }
 
 void tightenThroughBounded(raw_bound_t* d, uint32_t n, const int32_t* l, const int32_t* u) {
+    bool outside = false;
     for (uint32_t k = 0; k < n; ++k) {
         if (l[k] == noBound && u[k] == noBound) continue;
-        const raw_bound_t* rowK = row(d, n, k);
+        const MiddleRow rowK = middleRow(row(d, n, k), n);
         for (uint32_t r = 0; r < n; ++r) {
             raw_bound_t* rowR = row(d, n, r);
-            if (r != k && rowR[k] != rawInfinity) relaxRow(rowR, rowR[k], rowK, n);
+            if (r != k && rowR[k] != rawInfinity) outside |= relaxRow(rowR, rowR[k], rowK, n);
         }
     }
+    // The zone only grew, so it is not empty.
+    if (outside) closeExactly(d, n);
 }
 
 }  // namespace dbm::matrix

@@ -10,7 +10,9 @@
 // infinityValue works as a constant no bound exceeds. M holds one maximal
 // constant per clock; L and U the largest constants of lower and of upper
 // bounds. The variants "WithDifferences" also drop the difference constraints
-// of clocks beyond their constant.
+// of clocks beyond their constant. Constants near maxBoundValue may give a
+// closure out of range: BoundOutOfRange (dbm/bound_out_of_range.h), the
+// matrix then holding no zone.
 
 #include <cstdint>
 

@@ -10,6 +10,7 @@
 #include "base/scratch_array.h"
 #include "base/words.h"
 #include "dbm/clock_set.h"
+#include "dbm/detail/zone_list.h"
 #include "dbm/matrix_clocks.h"
 #include "dbm/matrix_query.h"
 #include "dbm/detail/zone_list.h"
@@ -262,7 +263,7 @@ void fed_t::intersectMatrix(const raw_bound_t* m) {
     dbm_t zone(d);
     zone.assignMatrix(m, d);
     fed_record_t* r = privateRecord();
-    r->size = intersectZoneListWithZone(r->head, zone);
+    emptiedOnOutOfRange(r, [&] { r->size = intersectZoneListWithZone(r->head, zone); });
 }
 
 void fed_t::pushNode(fed_node_t* node) {

@@ -14,12 +14,20 @@
 // them.
 //
 // Empty results are not errors: the constraint operations answer false and
-// leave an empty federation of the same dimension. Clock, matrix, zone and
-// federation arguments are of the federation's dimension unless stated, and
-// matrices closed and non-empty. Debug builds assert the clocks, the
-// dimensions that come with matrices, and the dimension of the zones and
-// federations that intersection, subtraction, union and the predecessors
-// combine with a non-empty federation; release builds check nothing. A zone
+// leave an empty federation of the same dimension. Bounds are in the range of
+// dbm/bound.h, and the operations on zones keep it as dbm_t does: where the
+// range rules out the exact result, they throw BoundOutOfRange
+// (dbm/bound_out_of_range.h) and leave the federation empty (of its
+// dimension, its zones released). So may the subtractions, the
+// intersections and the timed predecessors, whose pieces can need bounds
+// beyond those of their operands, and the exact inclusion tests, which
+// subtract (they change nothing). The reductions never throw it: a merge
+// that would need a bound out of range is not made. Clock, matrix and zone
+// arguments are of the federation's dimension unless stated, and matrices
+// closed and non-empty. Debug builds assert the clocks, the dimensions that
+// come with matrices, and the dimension of the zones and federations that
+// intersection, subtraction, union and the predecessors combine with a
+// non-empty federation; release builds check nothing. A zone
 // argument may be one of the federation's own zones. A matrix argument must
 // not lie in a zone that the operation releases, except for assignMatrix and
 // addMatrix, which copy it first.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/scratch_array.h"
+#include "dbm/bound_out_of_range.h"
 #include "dbm/fed.h"
 #include "dbm/detail/fed_subtract.h"
 #include "dbm/matrix_closure.h"
@@ -48,15 +49,29 @@ PairTest testPair(const raw_bound_t* a, const raw_bound_t* b, uint32_t n) {
     return t;
 }
 
+// The answer of a test that subtracts or intersects zones, or `otherwise`
+// where a zone it builds would need a bound out of range: the reductions then
+// leave the zones as they are.
+template <typename Test>
+bool answerOr(bool otherwise, Test test) {
+    try {
+        return test();
+    } catch (const BoundOutOfRange&) {
+        return otherwise;
+    }
+}
+
 // Whether the union of a and b is their convex hull, written into hull.
 bool hullIsExact(const dbm_t& a, const dbm_t& b, uint32_t d, dbm_t& hull) {
     hull = a;
     hull.convexUnionWith(b);
-    fed_t rest(d);
-    rest.assignZone(hull);
-    rest.subtractZone(a);
-    rest.subtractZone(b);
-    return rest.isEmpty();
+    return answerOr(false, [&] {
+        fed_t rest(d);
+        rest.assignZone(hull);
+        rest.subtractZone(a);
+        rest.subtractZone(b);
+        return rest.isEmpty();
+    });
 }
 
 // Some finite bound of one zone is the same bound of the other.
@@ -145,7 +160,7 @@ void fed_t::removeRedundantZones() {
             setList(r, {1, node});
             return;
         }
-        if (node->zone.isIncludedIn(*this)) {
+        if (answerOr(false, [&] { return node->zone.isIncludedIn(*this); })) {
             node->next = nullptr;
             freeFedNodes(node);
             continue;
@@ -161,11 +176,16 @@ void fed_t::reduceByHullComplement() {
     if (size() < 2) return;
     fed_t hull = *this;
     hull.convexHull();
-    fed_t outside = hull;
-    outside.subtract(*this);
-    mergeReduce(outside.privateRecord());
     fed_t inside = hull;
-    inside.subtract(outside);
+    if (!answerOr(false, [&] {
+            fed_t outside = hull;
+            outside.subtract(*this);
+            mergeReduce(outside.privateRecord());
+            inside.subtract(outside);
+            return true;
+        })) {
+        return;
+    }
     mergeReduce(inside.privateRecord());
     if (inside.size() < size()) *this = inside;
 }
@@ -225,15 +245,17 @@ void fed_t::mergeByHulls() {
         a->next = group.head;
         --r->size;
         fed_t zones = adopt(newFedRecord(d, 1 + group.size, a));
-        fed_t outside(d);
+        fed_t outside(d), inside(d);
         outside.assignZone(hull);
-        outside.subtract(zones);
-        if (outside.isEmpty()) {
+        inside.assignZone(hull);
+        const bool subtracted = answerOr(false, [&] {
+            outside.subtract(zones);
+            if (!outside.isEmpty()) inside.subtract(outside);
+            return true;
+        });
+        if (subtracted && outside.isEmpty()) {
             zones.assignZone(hull);
-        } else {
-            fed_t inside(d);
-            inside.assignZone(hull);
-            inside.subtract(outside);
+        } else if (subtracted) {
             mergeReduce(inside.privateRecord());
             if (inside.size() <= group.size) {
                 zones = inside;
@@ -265,8 +287,11 @@ void fed_t::reduceByGroups() {
         moveNode(&remaining.head, group, groupTail);
         for (const fed_node_t* g = group.head; g != nullptr; g = g->next) {
             for (fed_node_t** p = &remaining.head; *p != nullptr;) {
-                if (matrix::meetWeakened(scratch.data(), g->zone.matrix(), (*p)->zone.matrix(),
-                                         d)) {
+                // A meeting out of range is not empty.
+                if (answerOr(true, [&] {
+                        return matrix::meetWeakened(scratch.data(), g->zone.matrix(),
+                                                    (*p)->zone.matrix(), d);
+                    })) {
                     moveNode(p, group, groupTail);
                 } else {
                     p = &(*p)->next;

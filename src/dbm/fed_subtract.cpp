@@ -41,15 +41,12 @@ private:
 
 fed_t subtractFromOwnZone(dbm_t&& zone, const raw_bound_t* m, uint32_t d) {
     if (zone.isEmpty() || d < 2) return fed_t(d);
-    fed_node_t* node = newFedNode(nullptr);
     const bool overlap = matrix::overlaps(zone.matrix(), m, d);
+    SubtractedGraph graph(m, d);
+    if (overlap && graph.count() == 0) return fed_t(d);
+    fed_node_t* node = newFedNode(nullptr);
     node->zone = std::move(zone);
     if (!overlap) return fed_t::adopt(newFedRecord(d, 1, node));
-    SubtractedGraph graph(m, d);
-    if (graph.count() == 0) {
-        freeFedNodes(node);
-        return fed_t(d);
-    }
     const zone_list_t pieces = graph.split(node);
     return fed_t::adopt(newFedRecord(d, pieces.size, pieces.head));
 }
@@ -61,24 +58,29 @@ zone_list_t splitSubtract(fed_node_t* node, const raw_bound_t* b, const uint32_t
     zone_list_t pieces;
     ZoneCutter cutter(node->zone, b, graph, count);
     dbm_t piece;
-    while (true) {
-        switch (cutter.next(piece)) {
-            case ZoneCutter::Piece:
-                pieces.head = newFedNode(pieces.head);
-                pieces.head->zone = std::move(piece);
-                ++pieces.size;
-                break;
-            case ZoneCutter::Last:
-                node->next = pieces.head;
-                pieces.head = node;
-                ++pieces.size;
-                return pieces;
-            case ZoneCutter::Inside:
-                node->next = nullptr;
-                freeFedNodes(node);
-                return pieces;
+    ZoneCutter::Step step;
+    try {
+        while ((step = cutter.next(piece)) == ZoneCutter::Piece) {
+            pieces.head = newFedNode(pieces.head);
+            pieces.head->zone = std::move(piece);
+            ++pieces.size;
         }
+    } catch (...) {
+        // A piece or the rest of the zone out of range: nothing is kept.
+        node->next = nullptr;
+        freeFedNodes(node);
+        freeFedNodes(pieces.head);
+        throw;
     }
+    if (step == ZoneCutter::Last) {
+        node->next = pieces.head;
+        pieces.head = node;
+        ++pieces.size;
+    } else {
+        node->next = nullptr;
+        freeFedNodes(node);
+    }
+    return pieces;
 }
 
 fed_t subtractFromZone(const dbm_t& zone, const raw_bound_t* m, uint32_t d) {
@@ -120,27 +122,40 @@ void fed_t::subtractMatrix(const raw_bound_t* m, uint32_t d) {
         return;
     }
     fed_record_t* r = privateRecord();
-    fed_node_t* node = r->head;
+    // The zones not cut yet; on any exception they and the result go, and
+    // the federation is left empty.
+    fed_node_t* rest = r->head;
     setList(r, {});
     SubtractedGraph graph(m, d);
     zone_list_t result;
-    while (node != nullptr) {
-        fed_node_t* next = node->next;
-        if (!matrix::overlaps(node->zone.matrix(), m, d)) {
-            node->next = result.head;
-            result.head = node;
-            ++result.size;
-        } else if (graph.count() == 0) {
-            // B is the unconstrained zone: nothing is left.
-            freeFedNodes(node);
-            freeFedNodes(result.head);
-            return;
-        } else {
-            zone_list_t pieces = graph.split(node);
-            removeIncludedBetween(result, pieces);
-            result = joinZoneLists(result, pieces);
+    try {
+        while (rest != nullptr) {
+            fed_node_t* node = rest;
+            if (!matrix::overlaps(node->zone.matrix(), m, d)) {
+                rest = node->next;
+                node->next = result.head;
+                result.head = node;
+                ++result.size;
+            } else if (graph.count() == 0) {
+                // B is the unconstrained zone: nothing is left.
+                break;
+            } else {
+                rest = node->next;
+                zone_list_t pieces = graph.split(node);
+                removeIncludedBetween(result, pieces);
+                result = joinZoneLists(result, pieces);
+            }
         }
-        node = next;
+    } catch (...) {
+        freeFedNodes(rest);
+        freeFedNodes(result.head);
+        throw;
+    }
+    if (rest != nullptr) {
+        // Stopped at the unconstrained B.
+        freeFedNodes(rest);
+        freeFedNodes(result.head);
+        return;
     }
     setList(r, result);
 }

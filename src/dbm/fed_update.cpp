@@ -13,11 +13,14 @@ namespace dbm {
 
 namespace {
 
-// Applies f to every zone of a private record (none for null).
+// Applies f to every zone of a private record (none for null); a bound out of
+// range leaves the record empty.
 template <typename F>
 void forEachZone(fed_record_t* r, F f) {
     if (r == nullptr) return;
-    for (fed_node_t* n = r->head; n != nullptr; n = n->next) f(n->zone);
+    emptiedOnOutOfRange(r, [&] {
+        for (fed_node_t* n = r->head; n != nullptr; n = n->next) f(n->zone);
+    });
 }
 
 // Applies a matrix operation op(bounds, dimension) to every zone of a
@@ -29,10 +32,12 @@ void forEachMatrix(fed_record_t* r, Op op) {
 
 // Keeps the zones of a private record for which keep(zone) answers true (it
 // leaves the others empty); answers whether a zone is left (none for null).
+// A bound out of range leaves the record empty.
 template <typename Keep>
 bool keepZones(fed_record_t* r, Keep keep) {
     if (r == nullptr) return false;
-    r->size = dropZonesWhere(r->head, [&](dbm_t& z) { return !keep(z); });
+    emptiedOnOutOfRange(
+        r, [&] { r->size = dropZonesWhere(r->head, [&](dbm_t& z) { return !keep(z); }); });
     return r->size != 0;
 }
 

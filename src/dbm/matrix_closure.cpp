@@ -2,24 +2,54 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 #include "base/bit_table.h"
+#include "dbm/bound_out_of_range.h"
 #include "dbm/clock_set.h"
 #include "dbm/detail/matrix_rows.h"
+#include "base/scratch_array.h"
 
 namespace dbm::matrix {
 
 namespace {
 
 // Relaxes every row but k through k; stops at the first row whose diagonal
-// entry falls below <=0 and answers false there.
-bool closeThrough(raw_bound_t* d, uint32_t n, uint32_t k) {
-    const raw_bound_t* rowK = row(d, n, k);
+// entry falls below <=0 and answers false there. Sets outside when a sum
+// left the range (dbm/detail/matrix_rows.h).
+bool closeThrough(raw_bound_t* d, uint32_t n, uint32_t k, bool& outside) {
+    const MiddleRow rowK = middleRow(row(d, n, k), n);
     for (uint32_t i = 0; i < n; ++i) {
         if (i == k) continue;
         raw_bound_t* rowI = row(d, n, i);
-        if (rowI[k] != rawInfinity) relaxRow(rowI, rowI[k], rowK, n);
+        if (rowI[k] != rawInfinity) outside |= relaxRow(rowI, rowI[k], rowK, n);
         if (rowI[i] < rawLeZero) return false;
+    }
+    return true;
+}
+
+// 64-bit entries of the exact closure; wideInfinity is no bound. Until a
+// diagonal entry falls below <=0, every entry is the weight of a simple path,
+// so sums of two stay far inside 64 bits in any dimension.
+constexpr int64_t wideInfinity = std::numeric_limits<int64_t>::max();
+
+bool closeWide(int64_t* w, uint32_t n) {
+    for (uint32_t k = 0; k < n; ++k) {
+        const int64_t* rowK = w + size_t{k} * n;
+        for (uint32_t i = 0; i < n; ++i) {
+            int64_t* rowI = w + size_t{i} * n;
+            const int64_t toK = rowI[k];
+            if (i == k || toK == wideInfinity) continue;
+            for (uint32_t j = 0; j < n; ++j) {
+                if (rowK[j] == wideInfinity) continue;
+                const int64_t sum = toK + rowK[j] - ((toK | rowK[j]) & 1);
+                if (sum < rowI[j]) rowI[j] = sum;
+            }
+            if (rowI[i] < rawLeZero) return false;
+        }
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        if (w[size_t{i} * n + i] < rawLeZero) return false;
     }
     return true;
 }
@@ -92,45 +122,70 @@ bool restrictEach(raw_bound_t* d, uint32_t n, const clock_constraint_t* constrai
 }  // namespace
 
 bool tightenAll(raw_bound_t* d, uint32_t n) {
+    bool outside = false;
     for (uint32_t k = 0; k < n; ++k) {
-        if (!closeThrough(d, n, k)) return failEmpty(d);
+        if (!closeThrough(d, n, k, outside)) return failEmpty(d);
     }
-    return true;
+    return !outside || closeExactly(d, n) || failEmpty(d);
 }
 
 void tightenAfterBound(raw_bound_t* d, uint32_t n, uint32_t i, uint32_t j) {
     if (n < 3) return;
     raw_bound_t* rowI = row(d, n, i);
-    const raw_bound_t* rowJ = row(d, n, j);
+    const MiddleRow rowJ = middleRow(row(d, n, j), n);
     const raw_bound_t b = rowI[j];
-    relaxRow(rowI, b, rowJ, n);
+    bool outside = relaxRow(rowI, b, rowJ, n);
     // Every new shortest path runs r -> i -> j -> k; it only matters for rows
     // where it improves [r][j].
     for (uint32_t r = 0; r < n; ++r) {
         raw_bound_t* rowR = row(d, n, r);
         if (rowR[i] == rawInfinity) continue;
-        raw_bound_t s = addFinite(rowR[i], b);
-        if (s < rowR[j]) {
-            rowR[j] = s;
-            relaxRow(rowR, s, rowJ, n);
-        }
+        const raw_bound_t before = rowR[j];
+        outside |= lowerToSum(rowR[j], addFinite(rowR[i], b));
+        if (rowR[j] < before) outside |= relaxRow(rowR, rowR[j], rowJ, n);
     }
+    // The zone is not empty: b does not contradict [j][i].
+    if (outside) closeExactly(d, n);
 }
 
 bool tightenThroughMarked(raw_bound_t* d, uint32_t n, const uint32_t* clocks) {
     if (n <= 1) return true;
     const uint32_t words = clockSetWords(n);
+    bool outside = false;
     for (uint32_t w = 0; w < words; ++w) {
         for (uint32_t bits = clocks[w]; bits != 0; bits &= bits - 1) {
             uint32_t k = w * 32 + static_cast<uint32_t>(std::countr_zero(bits));
-            if (!closeThrough(d, n, k)) return false;
+            if (!closeThrough(d, n, k, outside)) return false;
         }
     }
-    return true;
+    return !outside || closeExactly(d, n);
 }
 
 bool tightenThroughClock(raw_bound_t* d, uint32_t n, uint32_t k) {
-    return closeThrough(d, n, k) || failEmpty(d);
+    bool outside = false;
+    return (closeThrough(d, n, k, outside) && (!outside || closeExactly(d, n))) || failEmpty(d);
+}
+
+bool closeExactly(raw_bound_t* d, uint32_t n, const uint32_t* table,
+                  const clock_constraint_t* constraints, uint32_t count) {
+    const size_t size = size_t{n} * n;
+    base::ScratchArray<int64_t, 256> wide(size);
+    int64_t* w = wide.data();
+    for (size_t k = 0; k < size; ++k) w[k] = d[k] == rawInfinity ? wideInfinity : d[k];
+    auto clock = [table](uint32_t c) { return table != nullptr ? table[c] : c; };
+    for (uint32_t k = 0; k < count; ++k) {
+        const clock_constraint_t& c = constraints[k];
+        int64_t& entry = w[size_t{clock(c.i)} * n + clock(c.j)];
+        if (c.bound < rawInfinity) entry = std::min<int64_t>(entry, c.bound);
+    }
+    if (!closeWide(w, n)) return false;
+    for (size_t k = 0; k < size; ++k) {
+        if (w[k] != wideInfinity && !isRawBoundInRange(w[k])) throw BoundOutOfRange();
+    }
+    for (size_t k = 0; k < size; ++k) {
+        d[k] = w[k] == wideInfinity ? rawInfinity : static_cast<raw_bound_t>(w[k]);
+    }
+    return true;
 }
 
 bool restrictBound(raw_bound_t* d, uint32_t n, uint32_t i, uint32_t j, raw_bound_t b) {

@@ -3,12 +3,19 @@
 //
 // A matrix of dimension n is n*n raw bounds, row-major; entry [i][j] bounds
 // x_i - x_j and clock 0 is the reference clock (always 0). Unless said
-// otherwise inputs are closed and non-empty and stay closed. A false result
-// means the zone is empty; then the matrix holds no zone. Most operations also
-// write rawEmptyMark into [0][0], but tightenThroughMarked, restrictBoundMarked
-// and so restrictAll, restrictAllMapped, meetInto and meetWeakened may not:
+// otherwise inputs are closed and non-empty and stay closed, and their bounds
+// and the constraints are in range (dbm/bound.h). A false result means the
+// zone is empty; then the matrix holds no zone. Most operations also write
+// rawEmptyMark into [0][0], but tightenThroughMarked, restrictBoundMarked and
+// so restrictAll, restrictAllMapped, meetInto and meetWeakened may not:
 // callers must use the result. One new bound is closed in O(n^2); several only
-// through the clocks they touch. Nothing allocates.
+// through the clocks they touch.
+//
+// Every closing operation throws BoundOutOfRange (dbm/bound_out_of_range.h)
+// when the zone is not empty but its closure needs a bound outside the range;
+// the matrix then holds no zone. An empty zone is reported as empty, never as
+// out of range. Nothing allocates, but closeExactly beyond 16 clocks, which
+// the others reach only when a sum leaves the range.
 
 #include "dbm/bound.h"
 
@@ -35,7 +42,8 @@ bool restrictAll(raw_bound_t* d, uint32_t n, const clock_constraint_t* constrain
 // As restrictAll; clock c of a constraint stands for clock table[c].
 bool restrictAllMapped(raw_bound_t* d, uint32_t n, const uint32_t* table,
                        const clock_constraint_t* constraints, uint32_t count);
-// x = v. On failure also writes rawEmptyMark into [x][x].
+// x = v, for v in [0, maxBoundValue]. On failure also writes rawEmptyMark
+// into [x][x].
 bool restrictClockToValue(raw_bound_t* d, uint32_t n, uint32_t x, int32_t v);
 
 // d becomes the intersection of d and e.
@@ -43,5 +51,14 @@ bool meetInto(raw_bound_t* d, const raw_bound_t* e, uint32_t n);
 // r becomes the intersection of the topological closures (all bounds made
 // non-strict) of a and b.
 bool meetWeakened(raw_bound_t* r, const raw_bound_t* a, const raw_bound_t* b, uint32_t n);
+
+// The closure of the zone of d, restricted by the constraints (any raw
+// bounds: none is stored before the closure; clock c of a constraint means
+// clock table[c], or c for a null table), computed exactly in 64 bits from
+// any matrix whose entries are bounds the zone implies. d need not be closed.
+// False when the zone is empty (d unchanged); else d becomes the closure, or
+// BoundOutOfRange is thrown when that needs a bound outside the range.
+bool closeExactly(raw_bound_t* d, uint32_t n, const uint32_t* table = nullptr,
+                  const clock_constraint_t* constraints = nullptr, uint32_t count = 0);
 
 }  // namespace dbm::matrix

@@ -4,11 +4,20 @@
 #include <cstddef>
 #include <utility>
 
+#include "dbm/bound_out_of_range.h"
 #include "dbm/detail/matrix_rows.h"
 
 namespace dbm::matrix {
 
 namespace {
+
+// The bound b of a difference whose clock moves by the value v; throws when
+// it leaves the range.
+raw_bound_t shifted(raw_bound_t b, int64_t v) {
+    const int64_t s = shiftBound(b, v);
+    if (b != rawInfinity && !isRawBoundInRange(s)) throw BoundOutOfRange();
+    return static_cast<raw_bound_t>(s);
+}
 
 // A weakened entry stays strict when a path through some clock k reaches its
 // value with a strict kept step: kept[k] plus the weakened fixed[k] (the raw sum
@@ -17,11 +26,12 @@ namespace {
 raw_bound_t firstStrictPath(raw_bound_t weakened, const raw_bound_t* kept, size_t keptStride,
                             const raw_bound_t* fixed, size_t fixedStride, uint32_t n) {
     for (uint32_t k = 0; k < n; ++k) {
-        raw_bound_t via = kept[k * keptStride];
-        raw_bound_t step = fixed[k * fixedStride];
+        const raw_bound_t via = kept[k * keptStride];
+        const raw_bound_t step = fixed[k * fixedStride];
         if (via == rawInfinity || step == rawInfinity) continue;
-        raw_bound_t s = via + (step & ~1);
-        if (s < weakened) return s;
+        // Closed: such a sum is never below the entry, so it fits.
+        const int64_t s = int64_t{via} + (step & ~1);
+        if (s < weakened) return static_cast<raw_bound_t>(s);
     }
     return weakened;
 }
@@ -48,9 +58,10 @@ void setClock(raw_bound_t* d, uint32_t n, uint32_t x, int32_t v) {
     raw_bound_t* rowX = row(d, n, x);
     rowX[0] = lessEqual(v);
     d[x] = lessEqual(-v);
+    // v in [0, maxBoundValue] keeps these sums in range.
     for (uint32_t i = 1; i < n; ++i) {
-        rowX[i] = addBounds(rowX[0], d[i]);
-        row(d, n, i)[x] = addBounds(row(d, n, i)[0], d[x]);
+        rowX[i] = static_cast<raw_bound_t>(addBounds(rowX[0], d[i]));
+        row(d, n, i)[x] = static_cast<raw_bound_t>(addBounds(row(d, n, i)[0], d[x]));
     }
 }
 
@@ -70,8 +81,8 @@ void addToClock(raw_bound_t* d, uint32_t n, uint32_t x, int32_t v) {
     raw_bound_t* rowX = row(d, n, x);
     for (uint32_t i = 0; i < n; ++i) {
         if (i == x) continue;
-        rowX[i] = shiftBound(rowX[i], 2 * v);
-        row(d, n, i)[x] = shiftBound(row(d, n, i)[x], -2 * v);
+        rowX[i] = shifted(rowX[i], v);
+        row(d, n, i)[x] = shifted(row(d, n, i)[x], -int64_t{v});
     }
 }
 
@@ -82,8 +93,8 @@ void setClockToClockPlus(raw_bound_t* d, uint32_t n, uint32_t x, uint32_t y, int
     const raw_bound_t* rowY = row(d, n, y);
     for (uint32_t i = 0; i < n; ++i) {
         if (i == x) continue;
-        rowX[i] = shiftBound(rowY[i], 2 * v);
-        row(d, n, i)[x] = shiftBound(row(d, n, i)[y], -2 * v);
+        rowX[i] = shifted(rowY[i], v);
+        row(d, n, i)[x] = shifted(row(d, n, i)[y], -int64_t{v});
     }
     rowX[x] = rawLeZero;
 }

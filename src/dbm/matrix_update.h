@@ -1,8 +1,10 @@
 #pragma once
 // Delay and clock updates on difference bound matrices (layout as in
 // dbm/matrix_closure.h). Each takes a closed, non-empty matrix and leaves it
-// closed, except weakenAll, which closes nothing. Clock values v are small
-// model constants; nothing is checked and nothing allocates.
+// closed, except weakenAll, which closes nothing. setClock takes v in [0,
+// maxBoundValue] (unchecked); addToClock and setClockToClockPlus take any v
+// and throw BoundOutOfRange, the matrix then holding no zone, when a shifted
+// bound leaves the range (dbm/bound.h). Nothing allocates.
 
 #include "dbm/bound.h"
 

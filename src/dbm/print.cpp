@@ -2,7 +2,9 @@
 
 #include "base/file_stream_buffer.h"
 #include "base/scratch_array.h"
+#include "dbm/bound_out_of_range.h"
 #include "dbm/dbm.h"
+#include "dbm/detail/matrix_rows.h"
 #include "dbm/fed.h"
 #include "dbm/matrix_closure.h"
 #include "dbm/matrix_query.h"
@@ -110,8 +112,13 @@ std::ostream& printMatrixDiff(std::ostream& out, const raw_bound_t* a, const raw
 std::ostream& printMatrixWithClosure(std::ostream& out, const raw_bound_t* m, uint32_t n) {
     base::ScratchArray<raw_bound_t, 256> closed(size_t{n} * n);
     copyDbmBounds(closed.data(), m, n);
-    matrix::tightenAll(closed.data(), n);
-    if (matrix::hasNegativeCycle(closed.data(), n)) out << "Warning: empty DBM! ";
+    try {
+        matrix::tightenAll(closed.data(), n);
+        if (matrix::hasNegativeCycle(closed.data(), n)) out << "Warning: empty DBM! ";
+    } catch (const BoundOutOfRange&) {
+        out << "Warning: closure out of range! ";
+        copyDbmBounds(closed.data(), m, n);
+    }
     return printMatrixDiff(out, m, closed.data(), n);
 }
 

@@ -20,7 +20,9 @@
 //                           an empty line between them
 //   printMatrixWithClosure  the matrix against its closure (as
 //                           printMatrixDiff), after "Warning: empty DBM! "
-//                           when the closure is empty
+//                           when the closure is empty; against itself after
+//                           "Warning: closure out of range! " when the
+//                           closure needs a bound out of range
 //   printZone               printMatrix of the zone; nothing when empty
 //   printFederation         "2 DBMs 3x3 {\n", the zones' matrices separated
 //                           by ",\n", "}"

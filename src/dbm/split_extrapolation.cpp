@@ -33,30 +33,32 @@ void fed_t::splitExtrapolate(const clock_constraint_t* from, const clock_constra
     if (r == nullptr) return;
     const uint32_t d = r->dimension;
     assert(constraintsWithin(d, from, static_cast<uint32_t>(to - from)));
-    for (const clock_constraint_t* c = from; c != to; ++c) {
-        for (fed_node_t* node = r->head; node != nullptr; node = node->next) {
-            const dbm_t& z = node->zone;
-            if (complement(c->bound) < z(c->j, c->i) && c->bound < z(c->i, c->j)) {
-                // Both sides hold valuations: the zone splits in two.
-                fed_node_t* split = newFedNode(node->next);
-                split->zone = z;
-                node->next = split;
-                ++r->size;
-                split->zone.constrain(c->i, c->j, c->bound);
-                node->zone.constrain(c->j, c->i, complement(c->bound));
-                node = split;
+    emptiedOnOutOfRange(r, [&] {
+        for (const clock_constraint_t* c = from; c != to; ++c) {
+            for (fed_node_t* node = r->head; node != nullptr; node = node->next) {
+                const dbm_t& z = node->zone;
+                if (complement(c->bound) < z(c->j, c->i) && c->bound < z(c->i, c->j)) {
+                    // Both sides hold valuations: the zone splits in two.
+                    fed_node_t* split = newFedNode(node->next);
+                    split->zone = z;
+                    node->next = split;
+                    ++r->size;
+                    split->zone.constrain(c->i, c->j, c->bound);
+                    node->zone.constrain(c->j, c->i, complement(c->bound));
+                    node = split;
+                }
             }
         }
-    }
-    // Runs once per explored state: the sides of a model's few constraints
-    // stay on the stack.
-    const size_t count = static_cast<size_t>(to - from);
-    base::ScratchArray<clock_constraint_t, 32> sides(count);
-    for (fed_node_t* node = r->head; node != nullptr; node = node->next) {
-        for (size_t k = 0; k < count; ++k) sides[k] = sideOfConstraint(node, from[k]);
-        matrix::abstractByMaxima(node->zone.makePrivate(), d, max);
-        for (size_t k = 0; k < count; ++k) reapplyConstraint(node, sides[k]);
-    }
+        // Runs once per explored state: the sides of a model's few constraints
+        // stay on the stack.
+        const size_t count = static_cast<size_t>(to - from);
+        base::ScratchArray<clock_constraint_t, 32> sides(count);
+        for (fed_node_t* node = r->head; node != nullptr; node = node->next) {
+            for (size_t k = 0; k < count; ++k) sides[k] = sideOfConstraint(node, from[k]);
+            matrix::abstractByMaxima(node->zone.makePrivate(), d, max);
+            for (size_t k = 0; k < count; ++k) reapplyConstraint(node, sides[k]);
+        }
+    });
     mergeReduce(r);
 }
 

@@ -106,6 +106,16 @@ TEST_F(PrinterTest, MatricesAndZones) {
     const std::string withClosure =
         text([&](std::ostream& o) { dbm::printMatrixWithClosure(o, empty, 2); });
     EXPECT_EQ(withClosure.rfind("Warning: empty DBM! DBM diff 2x2:\n<=0*\t", 0), 0u) << withClosure;
+    // y - x <= 5 and x <= maxBoundValue: the closure needs y beyond the range.
+    Matrix beyond(3);
+    beyond(1, 0) = lessEqual(dbm::maxBoundValue);
+    beyond(2, 1) = lessEqual(5);
+    const std::string outOfRange =
+        text([&](std::ostream& o) { dbm::printMatrixWithClosure(o, beyond.data(), 3); });
+    EXPECT_EQ(outOfRange.rfind("Warning: closure out of range! DBM diff 3x3:\n<=0\t<=0\t<=0\n", 0),
+              0u)
+        << outOfRange;
+    EXPECT_EQ(outOfRange.find('*'), std::string::npos) << "shown against itself";
     EXPECT_EQ(fileText([&](std::FILE* f) { dbm::printMatrixWithClosure(f, z.matrix(), 2); }),
               "DBM diff 2x2:\n<=0\t<=0\n<3\t<=0\n\n<=0\t<=0\n<3\t<=0\n");
 

@@ -385,12 +385,12 @@ TEST_F(ZoneTest, BoundsOfSingleClocks) {
     EXPECT_FALSE(z.containsIntArray(point.data(), 2));
 }
 
-// A client's zone: bounds up to the documented limit chain through every
-// clock without any sum leaving 32 bits (UBSan checks), and bounds at or
-// beyond infinity change nothing.
-TEST_F(ZoneTest, ClientBoundsWithinTheLimitAreSafe) {
+// A client's zone: bounds that chain through every clock up to the edge of
+// the range close exactly, without any sum leaving 64 bits (UBSan checks),
+// and bounds at or beyond infinity change nothing.
+TEST_F(ZoneTest, ClientBoundsChainUpToTheEdgeOfTheRange) {
     const uint32_t n = 6;
-    const int32_t limit = dbm::maxSafeBoundValue(n);
+    const int32_t limit = dbm::maxBoundValue / 5;
     dbm_t z(n);
     z.setInit();
     for (uint32_t k = 1; k + 1 < n; ++k) {

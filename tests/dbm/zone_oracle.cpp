@@ -174,6 +174,15 @@ bool isEmptySet(const Matrix& m) {
     return !referenceClosure(m).has_value();
 }
 
+bool closureLeavesTheRange(const Matrix& m) {
+    std::vector<Bound> b = decodeAll(m);
+    if (!closeInPlace(b.data(), m.n)) return false;
+    for (const Bound& c : b) {
+        if (!c.infinite && !dbm::isRawBoundInRange(2 * c.value + (c.strict ? 0 : 1))) return true;
+    }
+    return false;
+}
+
 bool isClosed(const Matrix& m) {
     const uint32_t n = m.n;
     std::vector<Bound> b = decodeAll(m);

@@ -57,6 +57,9 @@ bool reaches(const Matrix& m, const Point& q, int64_t scale, bool below);
 // The closed matrix of the same set, or nothing when the set is empty.
 std::optional<Matrix> referenceClosure(const Matrix& m);
 bool isEmptySet(const Matrix& m);
+// Whether the set is not empty and its closed matrix needs a bound outside
+// the zone library's range.
+bool closureLeavesTheRange(const Matrix& m);
 // No entry can be lowered through a third clock.
 bool isClosed(const Matrix& m);
 // Set inclusion of a in b, exact.

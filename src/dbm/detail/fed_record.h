@@ -77,6 +77,18 @@ inline void freeNodeAt(fed_node_t** link) {
     freeFedNodes(node);
 }
 
+// Runs op, which changes the zones of the private record r; when op throws
+// BoundOutOfRange, r is left empty (its nodes freed) before the exception
+// goes on.
+template <typename Op>
+decltype(auto) emptiedOnOutOfRange(fed_record_t* r, Op&& op) {
+    return cleaningUpOnOutOfRange(op, [r] {
+        freeFedNodes(r->head);
+        r->head = nullptr;
+        r->size = 0;
+    });
+}
+
 // Unlinks and frees, in list order, every node whose zone drop(zone) answers
 // true for; answers how many nodes are left.
 template <typename Drop>

@@ -12,16 +12,17 @@
 
 #include "dbm/bound.h"
 #include "dbm/dbm.h"
-#include "dbm/fed.h"
 #include "dbm/detail/zone_list.h"
+#include "dbm/fed.h"
 
 namespace dbm {
 
 // The zone of the node (non-empty) minus the matrix b of its dimension, as
 // disjoint pieces, each pushed at the front (the rest of the zone, when it is
 // a piece, ends first). The node becomes one of the pieces or goes back to
-// the pool. graph: b's minimal graph with the implied lower bounds unmarked,
-// and its count of marks.
+// the pool, and so do the pieces when a piece would need a bound out of
+// range (BoundOutOfRange). graph: b's minimal graph with the implied lower
+// bounds unmarked, and its count of marks.
 zone_list_t splitSubtract(fed_node_t* node, const raw_bound_t* b, const uint32_t* graph,
                           uint32_t count);
 

@@ -60,6 +60,11 @@ public:
     InitialStateUndefinedException();
 };
 
+// The evaluation error of a clock bound outside the range of the zone library
+// (dbm/bound.h): a clock constraint's bound, or a zone whose closure would
+// need one.
+inline constexpr const char* clockBoundOutOfRange = "Clock bound is out of range";
+
 // Runs an evaluation that may only fail with CannotEvaluateExpression: that
 // passes to the caller, any other exception ends the process, so evaluation
 // fails in no other way.

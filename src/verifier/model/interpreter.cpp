@@ -6,8 +6,10 @@
 // are not checked, since emitted code keeps them balanced. Debug builds
 // assert that the entry and every jump, call and return lands in the code.
 #include <cassert>
+#include <optional>
 #include <utility>
 
+#include "verifier/model/clock_expression.h"
 #include "verifier/model/exceptions.h"
 #include "verifier/model/operators.h"
 #include "verifier/model/program.h"
@@ -187,11 +189,10 @@ int32_t Program::run(PublicState* state, int32_t start) {
                 sp -= 2;
                 const auto i = static_cast<uint32_t>(values[sp]);
                 const auto j = static_cast<uint32_t>(values[sp + 1]);
+                const std::optional<dbm::raw_bound_t> raw = clockRawBound(bound, strict);
+                if (!raw) fail(instruction, clockBoundOutOfRange);
                 const SymbolicState* symbolic = state->getSymbolicState();
-                accumulator = symbolic == nullptr || symbolic->zone.satisfies(
-                                                         i, j, wrappingRawBound(bound, strict))
-                                  ? 1
-                                  : 0;
+                accumulator = symbolic == nullptr || symbolic->zone.satisfies(i, j, *raw) ? 1 : 0;
                 break;
             }
             case Opcode::Array: {

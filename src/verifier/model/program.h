@@ -56,8 +56,10 @@ public:
     // run. Run-time errors throw CannotEvaluateExpression with the failing
     // instruction's position ("Assignment is out of range", "Index out of
     // range", "Division by zero", "Left shift count is negative", "Right
-    // shift count is negative", and "Stack overflow" when a run needs more
-    // stack than the array has, as deep recursion of user functions does);
+    // shift count is negative", "Clock bound is out of range" for a clock
+    // constraint whose bound lies outside the zone library's range, and
+    // "Stack overflow" when a run needs more stack than the array has, as
+    // deep recursion of user functions does);
     // nothing done before the failure is undone. The clock-constraint test
     // cexpr only tests the zone, and answers 1 on a view without a symbolic
     // state. Opcodes outside 0-36 throw Bug "Unsupported operation".

@@ -70,7 +70,9 @@ public:
     // guards are applied. It runs them on a StepBackRecorder
     // (state_decorators.h), which records constraints and resets instead of
     // applying them. The source is not changed. Errors as applyUpdates; an
-    // empty result is no failure.
+    // empty result is no failure. A zone that would need a clock bound out of
+    // range fails with clockBoundOutOfRange, without a source position, and is
+    // left empty.
     void stepBack(SymbolicState* source, Edge* const* edges, dbm::fed_t& zone);
 
     // Adds the meta "#depth" (in [0, 2147483647], initially 0) and its

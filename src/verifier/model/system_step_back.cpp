@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "base/scratch_array.h"
+#include "dbm/bound_out_of_range.h"
 #include "dbm/fed.h"
 #include "verifier/model/exceptions.h"
 #include "verifier/model/state_decorators.h"
@@ -26,6 +27,12 @@ void System::stepBack(SymbolicState* source, Edge* const* edges, dbm::fed_t& zon
             zone.freeClock(clock);
         }
         const std::vector<dbm::clock_constraint_t>& constraints = recorder.getConstraints();
-        zone.constrainAll(constraints.data(), static_cast<uint32_t>(constraints.size()));
+        try {
+            zone.constrainAll(constraints.data(), static_cast<uint32_t>(constraints.size()));
+        } catch (const dbm::BoundOutOfRange&) {
+            // The recorded constraints no longer tell which expression
+            // gave them.
+            throw CannotEvaluateExpression(clockBoundOutOfRange, 0, -1);
+        }
     });
 }

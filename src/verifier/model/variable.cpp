@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "dbm/bound.h"
 #include "verifier/model/clock_info.h"
 #include "verifier/model/exceptions.h"
 #include "verifier/model/location.h"
@@ -51,7 +52,7 @@ void ConstantVariable::print(std::ostream& out) const {
 }
 
 bool ClockVariable::setValue(PublicState* state, int32_t value) {
-    if (value < 0) return false;
+    if (!dbm::isClockValueInRange(value)) return false;
     state->resetClock(clock, value);
     return true;
 }

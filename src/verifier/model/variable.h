@@ -12,7 +12,8 @@
 //   kind               value                                  setValue
 //   Variable           Bug                                    Bug
 //   ConstantVariable   its value                              Bug
-//   ClockVariable      its clock number                       resets the clock (values >= 0 only)
+//   ClockVariable      its clock number                       resets the clock (values in
+//                                                             [0, dbm::maxBoundValue] only)
 //   RegularVariable    the state's integer at slot            in the integer table's range
 //   MetaVariable       the state's meta at slot               in the meta table's range
 //   LocationVariable   1 when the process is in it, else 0    Bug

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "dbm/bound_out_of_range.h"
 #include "dbm/dbm.h"
 #include "dbm/fed.h"
 #include "dbm/minimal_graph.h"
@@ -105,14 +106,12 @@ uint32_t clockIndex(int32_t index, uint32_t clocks) {
     return static_cast<uint32_t>(index);
 }
 
-// The raw bound of a wire bound, checked against what the zone arithmetic
-// takes from outside. Infinity (and the word above it) is no bound at all.
-dbm::raw_bound_t clientBound(int32_t wire, uint32_t dimension) {
+// The raw bound of a wire bound, which must lie in the range of the zone
+// library. Infinity (and the word above it) is no bound at all.
+dbm::raw_bound_t clientBound(int32_t wire) {
     const dbm::raw_bound_t raw = wire ^ 1;
     if (raw >= dbm::rawInfinity) return dbm::rawInfinity;
-    const int32_t value = dbm::boundValue(raw);
-    const int32_t limit = dbm::maxSafeBoundValue(dimension);
-    if (value > limit || value < -limit) throw ProtocolError("Bad constraint");
+    if (!dbm::isRawBoundInRange(raw)) throw ProtocolError("Bad constraint");
     return raw;
 }
 
@@ -134,8 +133,13 @@ void readZone(LineReader& lines, dbm::fed_t& federation) {
     while (!lines.readEnd()) {
         const uint32_t i = clockIndex(lines.number(), dimension);
         const uint32_t j = clockIndex(lines.readNumber(), dimension);
-        const dbm::raw_bound_t bound = clientBound(lines.readNumber(), dimension);
-        if (bound != dbm::rawInfinity) zone.constrain(i, j, bound);
+        const dbm::raw_bound_t bound = clientBound(lines.readNumber());
+        try {
+            zone.constrain(i, j, bound);
+        } catch (const dbm::BoundOutOfRange&) {
+            // Each bound in range, but not their closure.
+            throw ProtocolError("Bad constraint");
+        }
         lines.expectEnd("No terminating . after constraint");
     }
     federation.assignZone(zone);

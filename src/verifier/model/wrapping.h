@@ -5,11 +5,6 @@
 // INT_MIN / -1 wraps to INT_MIN and INT_MIN % -1 is 0. Shifts use the low
 // five bits of a count that is not negative (callers report negative
 // counts); the right shift fills with the sign.
-//
-// wrappingRawBound encodes a model's bound as the zone library's raw bound
-// (dbm/bound.h): 2 * bound + 1 for "<=", 2 * bound for "<", wrapping like
-// the rest, so that clock conditions and the byte code's zone test agree
-// on every bound.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +35,4 @@ inline int32_t shiftLeft(int32_t a, int32_t count) {
 
 inline int32_t shiftRight(int32_t a, int32_t count) {
     return a >> (count & 31);
-}
-
-inline int32_t wrappingRawBound(int32_t bound, bool strict) {
-    return wrappingAdd(wrappingMultiply(bound, 2), strict ? 0 : 1);
 }

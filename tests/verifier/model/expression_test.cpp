@@ -15,6 +15,8 @@
 #include "verifier/model/symbolic_state.h"
 #include "verifier/model/system.h"
 #include "verifier/model/trivial_expressions.h"
+#include "verifier/model/variable.h"
+#include "verifier/model/variable_info.h"
 
 namespace {
 
@@ -209,6 +211,65 @@ TEST_F(StateExpressionsOnZones, OrOfTwoClockConditionsUnitesTheZones) {
         EXPECT_EQ(c.expression->evaluate(state.get()), c.value);
         EXPECT_EQ(state.get()->zone.size(), c.zones);
         EXPECT_EQ(state.get()->zone.relation(c.expected), dbm::Equal);
+    }
+}
+
+// A bound outside the zone library's range, from a client's integer, and a
+// conjunction whose zone would need one fail at the constraint's position,
+// or at the span of the conjunction; a bound at the edge is taken.
+TEST_F(StateExpressionsOnZones, ClockBoundsOutOfRangeAreEvaluationErrors) {
+    for (const char* clock : {"t(0)", "x", "y"}) addClock(clock);
+    integerInfoTable().add("i", 0, 5, 1);
+    const uint32_t x = 1, y = 2;
+    const int32_t M = dbm::maxBoundValue;
+    // x - t(0) <= i at 10-15, then t(0) - y <= 0 at 20-25.
+    ClockConstraint xAtMostI = clockConstraint(x, 0, 0, false);
+    xAtMostI.bound = ExpressionRef(new RegularVariable(0));
+    xAtMostI.position = {10, 15};
+    ClockConstraint yAtLeastZero = clockConstraint(0, y, 0, false);
+    yAtLeastZero.position = {20, 25};
+    auto* both = new ClockExpr(xAtMostI);
+    const ExpressionRef guard(both);
+    both->append(ClockExpr(yAtLeastZero));
+    const ExpressionRef negated = ClockExpr(xAtMostI).negate();
+
+    dbm::fed_t unconstrained(3), diagonal(3);
+    unconstrained.setInit();
+    diagonal.setInit();
+    diagonal.constrain(y, x, dbm::lessEqual(5));
+    struct Case {
+        const char* name;
+        ExpressionRef expression;
+        int32_t i;
+        dbm::fed_t zone;
+        uint32_t errorStart;  // 0: no error
+        uint32_t errorEnd;
+    };
+    const Case cases[] = {
+        {"at the edge", guard, M, unconstrained, 0, 0},
+        {"a client's integer beyond the range", guard, 1 << 30, unconstrained, 10, 15},
+        {"negated, below the range", negated, -(1 << 30), unconstrained, 10, 15},
+        {"a zone beyond the range", guard, M, diagonal, 10, 25},
+    };
+    base::Ref<System> system(new System(0));
+    PooledStateGuard state(SymbolicState::create(system.get()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.get()->zone = c.zone;
+        state.get()->integers[0] = c.i;
+        if (c.errorStart == 0) {
+            EXPECT_EQ(c.expression->evaluate(state.get()), 1);
+            EXPECT_EQ(state.get()->zone.firstZone()(x, 0), dbm::lessEqual(M));
+            continue;
+        }
+        try {
+            c.expression->evaluate(state.get());
+            ADD_FAILURE() << "evaluated";
+        } catch (const CannotEvaluateExpression& error) {
+            EXPECT_STREQ(error.what(), "Clock bound is out of range");
+            EXPECT_EQ(error.getPosition().start, c.errorStart);
+            EXPECT_EQ(error.getPosition().end, c.errorEnd);
+        }
     }
 }
 

@@ -190,6 +190,19 @@ TEST_F(Interpreter, ProgramsRunAlikeWithAndWithoutTheOptimiser) {
         {"compareN 0", {{Push, a0}, {Push, c0}, {CompareN, 0}}, 1},
         {"static cell", {{Push, s}, {Push, 3}, {Store}, {Pop}, {Lid, s}}, 3},
         {"cexpr without a zone", {{Push, 1}, {Push, 0}, {Push, -5}, {Cexpr, 1}}, 1},
+        {"cexpr at the edge of the zone's range",
+         {{Push, 1}, {Push, 0}, {Push, -dbm::maxBoundValue}, {Cexpr, 1}},
+         1},
+        {"cexpr beyond the zone's range",
+         {{Push, 1}, {Push, 0}, {Push, 1 << 30}, {Cexpr, 1}},
+         0,
+         "Clock bound is out of range",
+         3},
+        {"a clock beyond the zone's range",
+         {{Push, clockY}, {Push, 1 << 30}, {Store}},
+         0,
+         range,
+         2},
     };
     for (const Case& c : cases) {
         for (const bool optimise : {false, true}) {
@@ -313,6 +326,29 @@ TEST_F(Interpreter, CexprOnlyAsksTheZone) {
     EXPECT_EQ(zone.head(), before.head()) << "the zone's record was copied";
     EXPECT_EQ(zone.relation(before), dbm::Equal);
     EXPECT_EQ(zone.size(), 1u);
+}
+
+// A clock takes values up to the zone library's limit; beyond it the store
+// fails and leaves the zone as it was.
+TEST_F(Interpreter, ClockStoresKeepTheZoneInRange) {
+    base::Ref<System> system(new System(0));
+    PooledStateGuard state(SymbolicState::create(system.get()));
+    for (const int32_t value : {dbm::maxBoundValue, 1 << 30, -1}) {
+        SCOPED_TRACE(value);
+        base::Ref<Program> program(new Program(modelVariables()));
+        emitAll(*program, {{Push, clockY}, {Push, value}, {Store}, {Halt}});
+        dbm::fed_t& zone = state.get()->zone;
+        zone.setInit();
+        const dbm::fed_t before = zone;
+        try {
+            ProgramExpression(program, 0).evaluate(state.get());
+            EXPECT_EQ(value, dbm::maxBoundValue);
+            EXPECT_EQ(zone.firstZone()(2, 0), dbm::lessEqual(value));
+        } catch (const CannotEvaluateExpression& error) {
+            EXPECT_STREQ(error.what(), "Assignment is out of range");
+            EXPECT_EQ(zone.head(), before.head());
+        }
+    }
 }
 
 TEST_F(Interpreter, UnknownOpcodeIsABug) {

@@ -200,6 +200,57 @@ TEST_F(StepBack, UndoesResetsThenAppliesInvariantsAndGuards) {
     EXPECT_EQ(source.get()->zone.head(), sourceZone.head());
 }
 
+// A reset beyond the zone's range fails as the update's assignment, and
+// constraints whose zone would need a bound beyond it fail too.
+TEST_F(StepBack, ClockBoundsOutOfRangeAreEvaluationErrors) {
+    const uint32_t x = SmallModel::x;
+    const uint32_t y = SmallModel::y;
+    const int32_t M = dbm::maxBoundValue;
+    // x := v as byte code, through the clock's variable.
+    auto storeX = [](int32_t v) {
+        base::Ref<VariableTable> variables(new VariableTable());
+        variables->addClockVariable(SmallModel::x);
+        base::Ref<Program> program(new Program(variables));
+        using enum Opcode;
+        fixture::emitAll(*program, {{Push, 0}, {Push, v}, {Store}, {Halt}});
+        return ExpressionRef(new ProgramExpression(program, 0));
+    };
+    struct Case {
+        const char* name;
+        ExpressionRef update;
+        ExpressionRef clockGuard;
+        dbm::fed_t target;
+        const char* error;  // null: none
+    };
+    const Case cases[] = {
+        {"x := M", storeX(M), fixture::constant(1), zoneOf(3, {{x, 0, lessEqual(M)}}), nullptr},
+        {"x := 2^30", storeX(1 << 30), fixture::constant(1), zoneOf(3, {}),
+         "Assignment is out of range"},
+        {"x <= M with y - x <= 5", fixture::constant(0), clockExpr(x, 0, M, false),
+         zoneOf(3, {{y, x, lessEqual(5)}}), "Clock bound is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixture::resetModelTables();
+        SmallModel model;
+        model.tau->setUpdate(c.update, "");
+        model.tau->setGuard(fixture::constant(1), c.clockGuard, "");
+        PooledStateGuard source(model.system->getInitialState());
+        source.get()->setLocation(0, model.p1);
+        source.get()->setLocation(1, model.q1);
+        Edge* const transition[] = {model.tau, nullptr};
+        dbm::fed_t zone = c.target;
+        try {
+            model.system->stepBack(source.get(), transition, zone);
+            EXPECT_EQ(c.error, nullptr);
+            EXPECT_FALSE(zone.isEmpty());
+        } catch (const CannotEvaluateExpression& error) {
+            ASSERT_NE(c.error, nullptr);
+            EXPECT_STREQ(error.what(), c.error);
+        }
+    }
+}
+
 // x := 3 then x := 0 lands in x = 0; undoing the first reset first would
 // demand x = 3 there and find nothing.
 TEST_F(StepBack, UndoesTheLastResetFirst) {

@@ -93,6 +93,11 @@ TEST_F(WireFormat, ZonePartOfTheWriter) {
          {{0, 0, 0}, {0, 1, 0}, {1, 0, 6}, {1, 1, 0}},
          {{0, 1, 0}, {1, 0, 6}}},
         {"empty federation", {"t(0)", "x"}, dbm::fed_t(2), {{0, 0, 1}}, {{0, 0, 1}}},
+        {"x >= 10^8",
+         {"t(0)", "x", "y"},
+         zoneOf(3, {{0, x, lessEqual(-100000000)}}),
+         {{0, 0, 0}, {0, 1, -200000000}, {0, 2, 0}, {1, 1, 0}, {2, 2, 0}},
+         {{0, 1, -200000000}, {0, 2, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +180,7 @@ TEST_F(WireFormat, ReaderAcceptsLooseNumbersAndEmptyZones) {
     SmallModel model;
     const uint32_t x = SmallModel::x;
     const uint32_t y = SmallModel::y;
+    const int32_t M = dbm::maxBoundValue;
     struct Case {
         const char* name;
         std::string groups;
@@ -186,9 +192,9 @@ TEST_F(WireFormat, ReaderAcceptsLooseNumbersAndEmptyZones) {
          zoneOf(3, {{x, 0, lessEqual(5)}})},
         {"the last clock index", "2\n1\n-1\n.\n", zoneOf(3, {{y, x, lessThan(-1)}})},
         {"infinity is no bound", "1\n0\n2147483647\n.\n", zoneOf(3, {})},
-        {"the largest safe bound",
-         "1\n0\n" + std::to_string(2 * dbm::maxSafeBoundValue(3)) + "\n.\n",
-         zoneOf(3, {{x, 0, lessEqual(dbm::maxSafeBoundValue(3))}})},
+        {"the edges of the range", groups({{1, 0, 2 * M}, {0, 2, (-2 * M) ^ 1}}),
+         zoneOf(3, {{x, 0, lessEqual(M)}, {0, y, lessThan(-M)}})},
+        {"a bound far below, in range", "1\n0\n-1000000000\n.\n", dbm::fed_t(3)},
         {"contradicting groups, then more", groups({{1, 0, 2}, {0, 1, -10}, {2, 0, 4}}),
          dbm::fed_t(3)},
     };
@@ -209,6 +215,7 @@ TEST_F(WireFormat, ReaderRejectsMalformedStates) {
     const std::string control = "0\n0\n.\n";
     const std::string values = "1\n0\n7\n";
     const std::string tooLong = "1" + std::string(120, ' ') + "\n";
+    const int32_t M = dbm::maxBoundValue;
     struct Case {
         std::string text;
         const char* message;
@@ -233,9 +240,8 @@ TEST_F(WireFormat, ReaderRejectsMalformedStates) {
         {control + "3\n", "State inconsistent with current system"},
         {control + "1\n3\n", "State inconsistent with current system"},
         {control + "1\n0\n.\n", "Bad integer value"},
-        {control + "1\n0\n" + std::to_string(2 * dbm::maxSafeBoundValue(3) + 2) + "\n.\n",
-         "Bad constraint"},
-        {control + "1\n0\n-1000000000\n.\n", "Bad constraint"},
+        {control + groups({{0, 1, (dbm::rawMinBound - 1) ^ 1}}), "Bad constraint"},
+        {control + groups({{2, 1, 10}, {1, 0, 2 * M}}), "Bad constraint"},
         {control + "1\n0\n-2147483648\n.\n", "Bad constraint"},
         {control + "1\n0\n10\n. \n", "No terminating . after constraint"},
         {control + "1\n0\n10\n", "No terminating . after constraint"},
