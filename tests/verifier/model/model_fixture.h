@@ -78,7 +78,7 @@ public:
 
 ExpressionRef constant(int32_t value);
 // x_i - x_j < bound (strict) or <= bound, over constants; the bound's range is
-// the bound alone.
+// the bound alone, and clock 0 (the reference clock) has an empty clock set.
 ClockConstraint clockConstraint(int32_t i, int32_t j, int32_t bound, bool strict);
 ExpressionRef clockExpr(int32_t i, int32_t j, int32_t bound, bool strict);
 
