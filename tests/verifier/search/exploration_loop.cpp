@@ -112,6 +112,8 @@ bool Exploration::run(int32_t limit) {
     SymbolicState* initial = system->getInitialState();
     initial->traceIndex = -1;
     initial->mustStore = 1;
+    if (!initial->isUrgent()) initial->delay();
+    initial->applyInvariants();
     TransitionPair first(initial, ConstEdgeArray::empty);
     list->put(&first);
     SymbolicStateReference* reference = nullptr;

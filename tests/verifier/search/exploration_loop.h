@@ -8,8 +8,9 @@
 //                    includes its zone; waiting states leave depth first
 //   Exploration      transition, copy, successor, [sorting,] delay and the
 //                    given stages into a StoredStates list; run explores
-//                    from the initial state until nothing waits or the list
-//                    holds more than a limit of states
+//                    from the initial state (delayed unless urgent) until
+//                    nothing waits or the list holds more than a limit of
+//                    states
 #pragma once
 
 #include <cstdint>
