@@ -21,9 +21,15 @@ void resetOnEveryRun(Edge* edge, int32_t clock) {
 }
 
 StoredStates::~StoredStates() {
+    clear();
+}
+
+void StoredStates::clear() {
     for (SymbolicState* state : stored) {
         if (state != nullptr) state->release();
     }
+    stored.clear();
+    waiting.clear();
 }
 
 bool StoredStates::covers(SymbolicState* state) const {

@@ -5,7 +5,8 @@
 //   StoredStates     a passed/waiting list for tests: keeps a clone of every
 //                    stored state and takes a successor as covered when a
 //                    stored state has its discrete part and a zone that
-//                    includes its zone; waiting states leave depth first
+//                    includes its zone; waiting states leave depth first;
+//                    clear drops them all
 //   Exploration      transition, copy, successor, [sorting,] delay and the
 //                    given stages into a StoredStates list; run explores
 //                    from the initial state (delayed unless urgent) until
@@ -36,7 +37,8 @@ public:
     int32_t size() override { return static_cast<int32_t>(waiting.size()); }
     pipeline::Source<SymbolicStateReference*>* enumerate() override { return nullptr; }
     bool add(SymbolicState* state) override;
-    void clear() override { waiting.clear(); }
+    // Drops every state, as the lists' clear drops every entry not locked.
+    void clear() override;
     int32_t stateCount() override;
 
     void retrieve(SymbolicState* target) override;
