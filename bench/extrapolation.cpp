@@ -101,9 +101,8 @@ public:
 dbm::fed_t zoneWithSpread(int32_t spread) {
     dbm::fed_t zone(3);
     zone.setInit();
-    const dbm::clock_constraint_t bounds[] = {{y, 0, dbm::lessEqual(5)},
-                                              {x, y, dbm::lessEqual(spread)},
-                                              {y, x, dbm::lessEqual(0)}};
+    const dbm::clock_constraint_t bounds[] = {
+        {y, 0, dbm::lessEqual(5)}, {x, y, dbm::lessEqual(spread)}, {y, x, dbm::lessEqual(0)}};
     zone.constrainAll(bounds, 3);
     return zone;
 }
@@ -153,11 +152,12 @@ int main(int argc, char** argv) {
         Stage stage(std::atoi(argv[1]));
         stage.filter.start();
         const dbm::fed_t zone = zoneWithSpread(50);
-        for (int32_t k = std::atoi(argv[2]); k > 0; --k) put(stage.filter, stage.system.get(), zone);
+        for (int32_t k = std::atoi(argv[2]); k > 0; --k)
+            put(stage.filter, stage.system.get(), zone);
         return 0;
     }
-    std::printf("%10s %12s %12s %16s %16s\n", "width", "constraints", "start ms",
-                "put [0,2] us", "put [0,50] us");
+    std::printf("%10s %12s %12s %16s %16s\n", "width", "constraints", "start ms", "put [0,2] us",
+                "put [0,50] us");
     for (const int32_t width : {10, 100, 1000, 10000, 100000, 1000000}) {
         Stage stage(width);
         const auto begin = Clock::now();

@@ -49,8 +49,7 @@ void ExpansionFilter::setProperty(const char* key, void* value) {
 void ExpansionFilter::start() {
     components.start();
     if (reductionLevel == 0) return;
-    if (transitionFilter == nullptr || successorFilter == nullptr ||
-        passedWaitingList == nullptr) {
+    if (transitionFilter == nullptr || successorFilter == nullptr || passedWaitingList == nullptr) {
         throw Bug("The expansion filter lacks a stage");
     }
     passedWaitingList->clear();

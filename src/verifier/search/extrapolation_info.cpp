@@ -83,8 +83,7 @@ bool ExtrapolationInfo::equals(const ExtrapolationInfo& other) const {
     };
     return maxLower == other.maxLower && maxUpper == other.maxUpper &&
            std::equal(differenceConstraints.begin(), differenceConstraints.end(),
-                      other.differenceConstraints.begin(), other.differenceConstraints.end(),
-                      same);
+                      other.differenceConstraints.begin(), other.differenceConstraints.end(), same);
 }
 
 void ExtrapolationInfo::visitLocation(Location* location) {

@@ -16,8 +16,8 @@ void LocalExtrapolationFilter::start() {
             forEachContribution(*process, location, [&](const ExtrapolationInfo& contribution) {
                 const size_t known = std::min(n, contribution.getMaxLower().size());
                 for (size_t k = 0; k < known; ++k) {
-                    own[k] = std::max({own[k], contribution.getMaxLower()[k],
-                                       contribution.getMaxUpper()[k]});
+                    own[k] = std::max(
+                        {own[k], contribution.getMaxLower()[k], contribution.getMaxUpper()[k]});
                 }
             });
         }
@@ -26,7 +26,8 @@ void LocalExtrapolationFilter::start() {
             int32_t* source = row(edge.source);
             const int32_t* target = row(edge.target);
             for (size_t k = 0; k < n; ++k) {
-                if (target[k] > source[k] && edge.getResetClocks().count(static_cast<int32_t>(k)) == 0) {
+                if (target[k] > source[k] &&
+                    edge.getResetClocks().count(static_cast<int32_t>(k)) == 0) {
                     source[k] = target[k];
                     changed = true;
                 }

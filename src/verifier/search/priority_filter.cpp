@@ -64,10 +64,9 @@ bool PriorityFilter::put(TransitionPair* pair) {
     try {
         if (!transitions.empty()) {
             rank(state);
-            insertionSort(transitions.data(), transitions.data() + transitions.size(),
-                          [this](const Candidate& a, const Candidate& b) {
-                              return hasPriorityOver(a, b);
-                          });
+            insertionSort(
+                transitions.data(), transitions.data() + transitions.size(),
+                [this](const Candidate& a, const Candidate& b) { return hasPriorityOver(a, b); });
             if (state->zone.getDimension() <= 1) {
                 emitUntimed(state);
             } else {

@@ -36,8 +36,8 @@ ClockConstraint clockConstraint(int32_t i, int32_t j, int32_t bound, bool strict
     const auto clocksOf = [](int32_t clock) {
         return clock == 0 ? std::set<int32_t>{} : std::set<int32_t>{clock};
     };
-    return {constant(i), constant(j), constant(bound), strict, clocksOf(i), clocksOf(j), bound,
-            bound};
+    return {constant(i), constant(j), constant(bound), strict,
+            clocksOf(i), clocksOf(j), bound,           bound};
 }
 
 ExpressionRef clockExpr(int32_t i, int32_t j, int32_t bound, bool strict) {

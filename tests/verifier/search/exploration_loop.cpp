@@ -34,7 +34,8 @@ void StoredStates::clear() {
 
 bool StoredStates::covers(SymbolicState* state) const {
     for (SymbolicState* kept : stored) {
-        if (kept != nullptr && kept->equalDiscrete(*state) && state->zone.isIncludedIn(kept->zone)) {
+        if (kept != nullptr && kept->equalDiscrete(*state) &&
+            state->zone.isIncludedIn(kept->zone)) {
             return true;
         }
     }

@@ -68,8 +68,8 @@ void startStage(Stage& stage, Collector& sink, System* system,
 // Puts a state at the locations with the zone through the stage; answers the
 // zone that comes out.
 template <typename Stage>
-dbm::fed_t through(Stage& stage, Collector& sink, System* system,
-                   const std::vector<Location*>& at, const dbm::fed_t& zone) {
+dbm::fed_t through(Stage& stage, Collector& sink, System* system, const std::vector<Location*>& at,
+                   const dbm::fed_t& zone) {
     SymbolicState* state = stateAt(system, at);
     state->zone = zone;
     TransitionPair pair(state, ConstEdgeArray::empty);
@@ -312,8 +312,7 @@ TEST_F(ExtrapolationTest, AnUnboundedClockExploresToTheEndUnderEachExtrapolation
     const std::vector<Choice> choices = {
         {"difference", [] { return static_cast<Stage*>(new ExtrapolationFilter()); }, true},
         {"local", [] { return static_cast<Stage*>(new LocalExtrapolationFilter()); }, true},
-        {"lower/upper", [] { return static_cast<Stage*>(new LULocalExtrapolationFilter()); },
-         true},
+        {"lower/upper", [] { return static_cast<Stage*>(new LULocalExtrapolationFilter()); }, true},
         {"lower/upper as one constant",
          [] { return static_cast<Stage*>(new LULocalExtrapolationFilter()); }, false},
     };

@@ -52,27 +52,31 @@ TEST_F(ExtrapolationInfoTest, ClockConstraintsGiveBoundsAndDifferenceConstraints
         std::vector<int32_t> maxLower, maxUpper;  // clocks 0, x, y, z
         std::vector<Constraint> constraints;
     };
+    // clang-format off
     const std::vector<Case> cases = {
-        {"x <= 5", {x}, {}, 5, 5, false, {0, none, none, none}, {0, 5, none, none}, {}},
-        {"x >= 3", {}, {x}, -3, -3, false, {0, 3, none, none}, {0, none, none, none}, {}},
-        {"x > 3", {}, {x}, -3, -3, true, {0, 3, none, none}, {0, none, none, none}, {}},
-        {"x <= b, b in [-2, 7]", {x}, {}, -2, 7, false, {0, none, none, none},
-         {0, 7, none, none}, {}},
-        {"x - y <= 2", {x}, {y}, 2, 2, false, {0, 2, none, none}, {0, 2, none, none},
-         {{x, y, 5}}},
-        {"x - y < -1", {x}, {y}, -1, -1, true, {0, none, 1, none}, {0, none, 1, none},
-         {{y, x, 3}}},
-        {"x - y <= 0", {x}, {y}, 0, 0, false, {0, 0, 0, none}, {0, 0, 0, none},
-         {{x, y, 1}, {y, x, 0}}},
+        {"x <= 5", {x}, {}, 5, 5, false,
+         {0, none, none, none}, {0, 5, none, none}, {}},
+        {"x >= 3", {}, {x}, -3, -3, false,
+         {0, 3, none, none}, {0, none, none, none}, {}},
+        {"x > 3", {}, {x}, -3, -3, true,
+         {0, 3, none, none}, {0, none, none, none}, {}},
+        {"x <= b, b in [-2, 7]", {x}, {}, -2, 7, false,
+         {0, none, none, none}, {0, 7, none, none}, {}},
+        {"x - y <= 2", {x}, {y}, 2, 2, false,
+         {0, 2, none, none}, {0, 2, none, none}, {{x, y, 5}}},
+        {"x - y < -1", {x}, {y}, -1, -1, true,
+         {0, none, 1, none}, {0, none, 1, none}, {{y, x, 3}}},
+        {"x - y <= 0", {x}, {y}, 0, 0, false,
+         {0, 0, 0, none}, {0, 0, 0, none}, {{x, y, 1}, {y, x, 0}}},
         {"c[i] - z < b, c[i] in {x, y}, b in [1, 2]", {x, y}, {z}, 1, 2, true,
          {0, 2, 2, none}, {0, 2, 2, none}, {{x, z, 2}, {x, z, 4}, {y, z, 2}, {y, z, 4}}},
-        {"x - y <= b, b in [3, 1]: no value", {x}, {y}, 3, 1, false, {0, 3, none, none},
-         {0, 3, none, none}, {}},
+        {"x - y <= b, b in [3, 1]: no value", {x}, {y}, 3, 1, false,
+         {0, 3, none, none}, {0, 3, none, none}, {}},
         // A 32-bit loop over the range would never end.
         {"x - y <= b up to the largest int", {x}, {y}, INT_MAX - 1, INT_MAX, false,
-         {0, INT_MAX, none, none}, {0, INT_MAX, none, none},
-         {{x, y, -3}, {x, y, -1}}},
+         {0, INT_MAX, none, none}, {0, INT_MAX, none, none}, {{x, y, -3}, {x, y, -1}}},
     };
+    // clang-format on
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         ClockConstraint c = fixture::clockConstraint(0, 0, 0, row.strict);

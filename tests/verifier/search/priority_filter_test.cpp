@@ -130,12 +130,10 @@ TEST_F(PriorityFilterTest, TimedGroupsOnlyWhereNoEarlierGroupIsEnabled) {
     PriorityRun run(system.get());
     EXPECT_EQ(run.run(xWithin(0, 10)), (Transitions{{sendB, receiveB}, {sendA, receiveA}}));
     EXPECT_EQ(run.sink.items[0].zone.relation(xWithin(0, 10)), dbm::Equal);
-    EXPECT_EQ(run.sink.items[1].zone.relation(
-                  fixture::zoneOf(2, {{x, 0, dbm::lessThan(5)}})),
+    EXPECT_EQ(run.sink.items[1].zone.relation(fixture::zoneOf(2, {{x, 0, dbm::lessThan(5)}})),
               dbm::Equal);
 
-    EXPECT_EQ(run.run(xWithin(6, 10)), (Transitions{{sendB, receiveB}}))
-        << "b enabled everywhere";
+    EXPECT_EQ(run.run(xWithin(6, 10)), (Transitions{{sendB, receiveB}})) << "b enabled everywhere";
 }
 
 // H (level 2) has six internal edges ({2}), six sends on c to L0 (level 0:
