@@ -28,12 +28,10 @@ void ActiveClockReductionFilter::start() {
     startTables();
     std::vector<std::set<int32_t>> active(system->getLocations().size());
     for (const base::Ref<Process>& process : system->getProcesses()) {
-        for (int32_t l = 0; l < process->getLocationCount(); ++l) {
-            Location* location = process->getLocation(l);
-            forEachContribution(*process, location, [&](const ExtrapolationInfo& contribution) {
-                insertClocks(contribution, clockCount, active[location->id]);
-            });
-        }
+        forEachContribution(*process,
+                            [&](const Location& location, const ExtrapolationInfo& contribution) {
+                                insertClocks(contribution, clockCount, active[location.id]);
+                            });
         propagate(*process, [&](const Edge& edge) {
             bool changed = false;
             std::set<int32_t>& source = active[edge.source->id];

@@ -42,17 +42,21 @@ protected:
     // infinity, a constant is infinity.
     static int32_t zoneConstant(int32_t bound) { return std::min(bound, dbm::infinityValue); }
 
-    // use(const ExtrapolationInfo&) for each contribution of the location.
+    // use(const Location&, const ExtrapolationInfo&) for each contribution of
+    // each location of the process, location by location.
     template <typename Use>
-    void forEachContribution(const Process& process, Location* location, Use use) const {
-        use(info);
-        ExtrapolationInfo invariant;
-        location->accept(&invariant);
-        use(invariant);
-        for (const base::Ref<Edge>& edge : process.getOutgoing(location->localIndex)) {
-            ExtrapolationInfo guard;
-            edge->accept(&guard);
-            use(guard);
+    void forEachContribution(const Process& process, Use use) const {
+        for (int32_t l = 0; l < process.getLocationCount(); ++l) {
+            Location* location = process.getLocation(l);
+            use(*location, info);
+            ExtrapolationInfo invariant;
+            location->accept(&invariant);
+            use(*location, invariant);
+            for (const base::Ref<Edge>& edge : process.getOutgoing(l)) {
+                ExtrapolationInfo guard;
+                edge->accept(&guard);
+                use(*location, guard);
+            }
         }
     }
 

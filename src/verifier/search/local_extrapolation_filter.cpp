@@ -10,17 +10,15 @@ void LocalExtrapolationFilter::start() {
     bounds.assign(system->getLocations().size() * n, dbm::noBound);
     const auto row = [&](const Location* location) { return bounds.data() + location->id * n; };
     for (const base::Ref<Process>& process : system->getProcesses()) {
-        for (int32_t l = 0; l < process->getLocationCount(); ++l) {
-            Location* location = process->getLocation(l);
-            int32_t* own = row(location);
-            forEachContribution(*process, location, [&](const ExtrapolationInfo& contribution) {
+        forEachContribution(
+            *process, [&](const Location& location, const ExtrapolationInfo& contribution) {
+                int32_t* own = row(&location);
                 const size_t known = std::min(n, contribution.getMaxLower().size());
                 for (size_t k = 0; k < known; ++k) {
                     own[k] = std::max(
                         {own[k], contribution.getMaxLower()[k], contribution.getMaxUpper()[k]});
                 }
             });
-        }
         propagate(*process, [&](const Edge& edge) {
             bool changed = false;
             int32_t* source = row(edge.source);

@@ -51,12 +51,10 @@ void LULocalExtrapolationFilter::start() {
     startTables();
     std::vector<std::vector<Triple>> triples(system->getLocations().size());
     for (const base::Ref<Process>& process : system->getProcesses()) {
-        for (int32_t l = 0; l < process->getLocationCount(); ++l) {
-            Location* location = process->getLocation(l);
-            forEachContribution(*process, location, [&](const ExtrapolationInfo& contribution) {
-                addInfo(triples[location->id], contribution, clockCount);
-            });
-        }
+        forEachContribution(*process,
+                            [&](const Location& location, const ExtrapolationInfo& contribution) {
+                                addInfo(triples[location.id], contribution, clockCount);
+                            });
         propagate(*process, [&](const Edge& edge) {
             // A loop carries nothing new, and skipping it keeps the list
             // walked apart from the one appended to.

@@ -76,9 +76,10 @@ base::Ref<Process> ProcessBuilder::build() {
     return process;
 }
 
-void synchronise(Edge* edge, int32_t syncValue) {
+Edge* synchronise(Edge* edge, int32_t syncValue) {
     const std::string text = channelOf(syncValue).name + (syncValue > 0 ? "!" : "?");
     edge->setSync(constant(syncValue), {syncValue}, text);
+    return edge;
 }
 
 namespace {

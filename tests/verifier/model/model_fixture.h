@@ -104,8 +104,8 @@ private:
 };
 
 // The edge's sync becomes the constant value, with that single sync value and
-// the text "name!" or "name?".
-void synchronise(Edge* edge, int32_t syncValue);
+// the text "name!" or "name?". Answers the edge.
+Edge* synchronise(Edge* edge, int32_t syncValue);
 
 ExpressionRef effect(std::function<int32_t(PublicState*)> run);
 

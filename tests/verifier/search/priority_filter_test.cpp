@@ -29,10 +29,9 @@ using PriorityFilterTest = fixture::ExplorationTest;
 
 constexpr int32_t x = 1;
 
-Edge* syncEdge(ProcessBuilder& process, int32_t sync) {
-    Edge* edge = process.edge(0, 0);
-    fixture::synchronise(edge, sync);
-    return edge;
+// A loop on the process's first location that synchronises.
+Edge* syncLoop(ProcessBuilder& process, int32_t sync) {
+    return fixture::synchronise(process.edge(0, 0), sync);
 }
 
 // Transition filter, priority filter and a collector of owned pairs.
@@ -71,13 +70,13 @@ TEST_F(PriorityFilterTest, OnlyTransitionsNoHigherPriorityPreEmpts) {
     ProcessBuilder& p = builder.process("P");
     p.location("p0");
     Edge* pTau = p.edge(0, 0);
-    Edge* pSend = syncEdge(p, c);
+    Edge* pSend = syncLoop(p, c);
     ProcessBuilder& q = builder.process("Q");
     q.location("q0");
     q.edge(0, 0);
     ProcessBuilder& r = builder.process("R");
     r.location("r0");
-    Edge* rReceive = syncEdge(r, -c);
+    Edge* rReceive = syncLoop(r, -c);
     base::Ref<System> system = builder.build();
     const int32_t levels[] = {2, 1, 0};
     for (int32_t k = 0; k < 3; ++k) system->getProcesses()[k]->priority = levels[k];
@@ -115,13 +114,13 @@ TEST_F(PriorityFilterTest, TimedGroupsOnlyWhereNoEarlierGroupIsEnabled) {
     SystemBuilder builder(2);
     ProcessBuilder& s = builder.process("S");
     s.location("s0");
-    Edge* sendA = syncEdge(s, a);
-    Edge* sendB = syncEdge(s, b);
+    Edge* sendA = syncLoop(s, a);
+    Edge* sendB = syncLoop(s, b);
     sendB->setGuard(constant(1), clockExpr(0, x, -5, false), "x >= 5");
     ProcessBuilder& r = builder.process("R");
     r.location("r0");
-    Edge* receiveA = syncEdge(r, -a);
-    Edge* receiveB = syncEdge(r, -b);
+    Edge* receiveA = syncLoop(r, -a);
+    Edge* receiveB = syncLoop(r, -b);
     base::Ref<System> system = builder.build();
 
     const auto xWithin = [](int32_t low, int32_t high) {
@@ -149,15 +148,15 @@ TEST_F(PriorityFilterTest, ManyTransitionsOfNonTransitiveLevelsSortSafely) {
     h.location("h0");
     for (int32_t k = 0; k < 6; ++k) {
         h.edge(0, 0);
-        syncEdge(h, c);
-        syncEdge(h, d);
+        syncLoop(h, c);
+        syncLoop(h, d);
     }
     ProcessBuilder& l0 = builder.process("L0");
     l0.location("l0");
-    syncEdge(l0, -c);
+    syncLoop(l0, -c);
     ProcessBuilder& l1 = builder.process("L1");
     l1.location("l1");
-    syncEdge(l1, -d);
+    syncLoop(l1, -d);
     base::Ref<System> system = builder.build();
     const int32_t levels[] = {2, 0, 1};
     for (int32_t k = 0; k < 3; ++k) system->getProcesses()[k]->priority = levels[k];
