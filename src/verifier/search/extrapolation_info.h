@@ -51,7 +51,6 @@ public:
         return static_cast<uint32_t>(differenceConstraints.size());
     }
 
-    void visitSystem(System*) override {}
     void visitLocation(Location* location) override;
     void visitEdge(Edge* edge) override;
     void visitClockExpr(ClockExpr* expression) override;
