@@ -15,7 +15,7 @@
 
 #include "base/data_allocator.h"
 #include "base/hash.h"
-#include "random_zones.h"
+#include "verifier/storage/random_zones.h"
 #include "verifier/storage/abstract_zone_storage.h"
 #include "verifier/storage/copy_int_storage.h"
 #include "verifier/storage/discrete_storage.h"

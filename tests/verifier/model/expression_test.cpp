@@ -311,7 +311,7 @@ TEST(StateExpressions, NegatingClockConstraints) {
     ASSERT_EQ(below->getConstraints().size(), 1u);
     const ClockConstraint& c = below->getConstraints()[0];
     EXPECT_TRUE(c.strict);
-    EXPECT_EQ(c.clocksOfI, std::set<int32_t>{0});
+    EXPECT_EQ(c.clocksOfI, std::set<int32_t>{});
     EXPECT_EQ(c.clocksOfJ, std::set<int32_t>{1});
     EXPECT_EQ(c.low, -10);
     EXPECT_EQ(c.high, 0);

@@ -1,5 +1,6 @@
 #include "model_fixture.h"
 
+#include <set>
 #include <stdexcept>
 
 #include "verifier/model/channel_table.h"
@@ -31,7 +32,12 @@ ExpressionRef constant(int32_t value) {
 }
 
 ClockConstraint clockConstraint(int32_t i, int32_t j, int32_t bound, bool strict) {
-    return {constant(i), constant(j), constant(bound), strict, {i}, {j}, bound, bound};
+    // The compiler gives the reference clock an empty clock set.
+    const auto clocksOf = [](int32_t clock) {
+        return clock == 0 ? std::set<int32_t>{} : std::set<int32_t>{clock};
+    };
+    return {constant(i), constant(j), constant(bound), strict,
+            clocksOf(i), clocksOf(j), bound,           bound};
 }
 
 ExpressionRef clockExpr(int32_t i, int32_t j, int32_t bound, bool strict) {
@@ -70,9 +76,10 @@ base::Ref<Process> ProcessBuilder::build() {
     return process;
 }
 
-void synchronise(Edge* edge, int32_t syncValue) {
+Edge* synchronise(Edge* edge, int32_t syncValue) {
     const std::string text = channelOf(syncValue).name + (syncValue > 0 ? "!" : "?");
     edge->setSync(constant(syncValue), {syncValue}, text);
+    return edge;
 }
 
 namespace {

@@ -78,7 +78,7 @@ public:
 
 ExpressionRef constant(int32_t value);
 // x_i - x_j < bound (strict) or <= bound, over constants; the bound's range is
-// the bound alone.
+// the bound alone, and clock 0 (the reference clock) has an empty clock set.
 ClockConstraint clockConstraint(int32_t i, int32_t j, int32_t bound, bool strict);
 ExpressionRef clockExpr(int32_t i, int32_t j, int32_t bound, bool strict);
 
@@ -104,8 +104,8 @@ private:
 };
 
 // The edge's sync becomes the constant value, with that single sync value and
-// the text "name!" or "name?".
-void synchronise(Edge* edge, int32_t syncValue);
+// the text "name!" or "name?". Answers the edge.
+Edge* synchronise(Edge* edge, int32_t syncValue);
 
 ExpressionRef effect(std::function<int32_t(PublicState*)> run);
 

@@ -1,0 +1,138 @@
+#include "exploration_loop.h"
+
+#include "model_fixture.h"
+#include "verifier/model/pooled_state_guard.h"
+#include "verifier/pipeline/keys.h"
+#include "verifier/pipeline/observable_filter.h"
+#include "verifier/search/delay_filter.h"
+#include "verifier/search/lazy_copy_filter.h"
+#include "verifier/search/successor_filter.h"
+#include "verifier/search/transition_filter.h"
+
+namespace fixture {
+
+void resetOnEveryRun(Edge* edge, int32_t clock) {
+    edge->setUpdate(effect([clock](PublicState* state) {
+                        state->resetClock(clock, 0);
+                        return 0;
+                    }),
+                    "x := 0");
+    edge->setResetClocks({}, {clock});
+}
+
+StoredStates::~StoredStates() {
+    clear();
+}
+
+void StoredStates::clear() {
+    for (SymbolicState* state : stored) {
+        if (state != nullptr) state->release();
+    }
+    stored.clear();
+    waiting.clear();
+}
+
+bool StoredStates::covers(SymbolicState* state) const {
+    for (SymbolicState* kept : stored) {
+        if (kept != nullptr && kept->equalDiscrete(*state) &&
+            state->zone.isIncludedIn(kept->zone)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StoredStates::put(TransitionPair* pair) {
+    PooledStateGuard owned(pair->first);
+    if (covers(owned.get())) return false;
+    stored.push_back(owned.get()->clone());
+    waiting.push_back(stored.size() - 1);
+    owned.keep();
+    return sink->put(pair);
+}
+
+bool StoredStates::get(SymbolicStateReference*& reference) {
+    if (waiting.empty()) return false;
+    current = waiting.back();
+    waiting.pop_back();
+    reference = this;
+    return true;
+}
+
+bool StoredStates::add(SymbolicState* state) {
+    if (covers(state)) return false;
+    stored.push_back(state->clone());
+    return true;
+}
+
+int32_t StoredStates::stateCount() {
+    int32_t count = 0;
+    for (SymbolicState* state : stored) count += state != nullptr ? 1 : 0;
+    return count;
+}
+
+void StoredStates::retrieve(SymbolicState* target) {
+    target->assign(*stored[current]);
+}
+
+void StoredStates::release(bool remove) {
+    if (!remove) return;
+    stored[current]->release();
+    stored[current] = nullptr;
+}
+
+bool Exploration::Release::put(TransitionPair* pair) {
+    pair->first->release();
+    return true;
+}
+
+Exploration::Exploration(System* system, std::vector<PairFilter*> stages, SortingFilter* sorting)
+    : list(new StoredStates()), system(system) {
+    auto* observable = new pipeline::ObservableFilter<SymbolicState>(sorting);
+    auto* transitions = new TransitionFilter();
+    auto* copy = new LazyCopyFilter();
+    auto* successors = new SuccessorFilter();
+    auto* delay = new DelayFilter();
+    head = observable;
+    std::vector<PairFilter*> chain = {copy, successors};
+    if (sorting != nullptr) chain.push_back(sorting);
+    chain.push_back(delay);
+    chain.insert(chain.end(), stages.begin(), stages.end());
+
+    collection.add(list);
+    collection.add(observable);
+    collection.add(transitions);
+    for (PairFilter* stage : chain) collection.add(stage);
+    observable->connect(transitions);
+    transitions->connect(copy);
+    for (size_t k = 0; k + 1 < chain.size(); ++k) chain[k]->connect(chain[k + 1]);
+    chain.back()->connect(list);
+    list->connect(&passedOn);
+
+    int32_t reductionLevel = 1;
+    collection.setProperty(pipeline::keys::system, system);
+    collection.setProperty(pipeline::keys::spaceOpt, &reductionLevel);
+}
+
+bool Exploration::run(int32_t limit) {
+    collection.start();
+    SymbolicState* initial = system->getInitialState();
+    initial->traceIndex = -1;
+    initial->mustStore = 1;
+    if (!initial->isUrgent()) initial->delay();
+    initial->applyInvariants();
+    TransitionPair first(initial, ConstEdgeArray::empty);
+    list->put(&first);
+    SymbolicStateReference* reference = nullptr;
+    while (list->get(reference)) {
+        if (list->stateCount() > limit) return false;
+        PooledStateGuard next(SymbolicState::create(system));
+        reference->retrieve(next.get());
+        reference->release(false);
+        head->put(next.keep());
+    }
+    collection.finish();
+    return true;
+}
+
+}  // namespace fixture
