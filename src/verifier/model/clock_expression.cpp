@@ -2,6 +2,7 @@
 
 #include "base/scratch_array.h"
 #include "dbm/bound.h"
+#include "verifier/model/exceptions.h"
 #include "verifier/model/expression_visitor.h"
 #include "verifier/model/logic_expressions.h"
 #include "verifier/model/public_state.h"
@@ -10,8 +11,8 @@
 
 ClockConstraint ClockConstraint::negate() const {
     ExpressionRef negatedBound(new Product(ExpressionRef(new Constant(-1)), bound));
-    return {j,         i,         negatedBound,         !strict,
-            clocksOfJ, clocksOfI, wrappingNegate(high), wrappingNegate(low)};
+    return {j,         i,         negatedBound,        !strict,  clocksOfJ,
+            clocksOfI, wrappingNegate(high), wrappingNegate(low), position};
 }
 
 ClockExpr::ClockExpr(const ClockConstraint& constraint)
@@ -45,6 +46,11 @@ int32_t ClockExpr::evaluate(PublicState* state) {
         const int32_t i = c.i->evaluate(state);
         const int32_t j = c.j->evaluate(state);
         const int32_t bound = c.bound->evaluate(state);
+        if (!isClockBound(bound)) {
+            throw CannotEvaluateExpression(outOfRangeClockConstraint,
+                                           static_cast<int32_t>(c.position.start),
+                                           static_cast<int32_t>(c.position.end));
+        }
         raw[k] = {static_cast<uint32_t>(i), static_cast<uint32_t>(j),
                   wrappingRawBound(bound, c.strict)};
     }

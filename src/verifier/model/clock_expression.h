@@ -9,9 +9,11 @@
 //
 // A ClockExpr is a conjunction of at least one constraint, non-trivial and
 // convex. evaluate turns every constraint, in order, into the raw constraint
-// {I, J, 2B + 1 for <=, 2B for <} (I, J and B evaluated in that order, no
-// range check, 32-bit wrapping) and passes all of them to the state's
-// constrain in one call, answering 1 when the zone is still non-empty.
+// {I, J, 2B + 1 for <=, 2B for <} (I, J and B evaluated in that order) and
+// passes all of them to the state's constrain in one call, answering 1 when
+// the zone is still non-empty. A bound B beyond +-maxClockBound (wrapping.h)
+// fails with CannotEvaluateExpression "$Out_of_range_clock_constraint" at the
+// constraint's position, before the zone is touched.
 // Its negation is the chain ((not c0 or not c1) or not c2) ... of
 // single-constraint ClockExprs. accept calls visitClockExpr only.
 #pragma once
@@ -20,6 +22,7 @@
 #include <set>
 #include <vector>
 
+#include "modellang/position.h"
 #include "verifier/model/expression.h"
 
 struct ClockConstraint {
@@ -31,6 +34,9 @@ struct ClockConstraint {
     std::set<int32_t> clocksOfJ;
     int32_t low;
     int32_t high;
+    // The comparison the constraint came from; none for constraints made
+    // without a source.
+    KESTO::position_t position;
 
     ClockConstraint negate() const;
 };

@@ -184,6 +184,7 @@ int32_t Program::run(PublicState* state, int32_t start) {
             case Opcode::Cexpr: {
                 const bool strict = *pc++ != 0;
                 const int32_t bound = accumulator;
+                if (!isClockBound(bound)) fail(instruction, outOfRangeClockConstraint);
                 sp -= 2;
                 const auto i = static_cast<uint32_t>(values[sp]);
                 const auto j = static_cast<uint32_t>(values[sp + 1]);

@@ -9,7 +9,8 @@
 // wrappingRawBound encodes a model's bound as the zone library's raw bound
 // (dbm/bound.h): 2 * bound + 1 for "<=", 2 * bound for "<", wrapping like
 // the rest, so that clock conditions and the byte code's zone test agree
-// on every bound.
+// on every bound. Only bounds within +-maxClockBound encode a finite bound:
+// the next value stands for infinity, larger ones wrap.
 #pragma once
 
 #include <cstdint>
@@ -44,4 +45,12 @@ inline int32_t shiftRight(int32_t a, int32_t count) {
 
 inline int32_t wrappingRawBound(int32_t bound, bool strict) {
     return wrappingAdd(wrappingMultiply(bound, 2), strict ? 0 : 1);
+}
+
+inline constexpr int32_t maxClockBound = 1073741822;
+// The model error, and evaluation error, of a clock bound beyond it.
+inline constexpr const char* outOfRangeClockConstraint = "$Out_of_range_clock_constraint";
+
+inline bool isClockBound(int32_t bound) {
+    return bound >= -maxClockBound && bound <= maxClockBound;
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model_fixture.h"
@@ -146,6 +147,39 @@ TEST(StateExpressions, ClockConditionsReachTheZoneInOneCall) {
     ASSERT_EQ(state.constrained.size(), 1u);
     ASSERT_EQ(state.constrained[0].size(), 20u);
     EXPECT_EQ(state.constrained[0][19], Constraint(1, 0, dbm::lessEqual(19)));
+}
+
+// A bound beyond the zones' encoding (a wrapped computation) fails at its
+// comparison before any constraint reaches the zone.
+TEST(StateExpressions, ClockBoundsOutsideTheEncodingFail) {
+    ClockConstraint largest = clockConstraint(1, 0, 1073741822, false);
+    ClockConstraint beyond = clockConstraint(1, 0, 1073741823, false);
+    beyond.position = KESTO::position_t(5, 9);
+    for (const auto& [constraints, fails] :
+         std::vector<std::pair<std::vector<ClockConstraint>, bool>>{
+             {{largest, largest.negate()}, false},
+             {{largest, beyond}, true},
+             {{beyond.negate()}, true},
+         }) {
+        ExpressionRef expression(new ClockExpr(constraints[0]));
+        for (size_t k = 1; k < constraints.size(); ++k) {
+            static_cast<ClockExpr*>(expression.get())->append(ClockExpr(constraints[k]));
+        }
+        RecordingState state;
+        if (!fails) {
+            EXPECT_EQ(expression->evaluate(&state), 1);
+            continue;
+        }
+        try {
+            expression->evaluate(&state);
+            ADD_FAILURE() << "no error";
+        } catch (const CannotEvaluateExpression& error) {
+            EXPECT_STREQ(error.what(), "$Out_of_range_clock_constraint");
+            EXPECT_EQ(error.getPosition().start, 5u);
+            EXPECT_EQ(error.getPosition().end, 9u);
+        }
+        EXPECT_TRUE(state.constrained.empty());
+    }
 }
 
 TEST(StateExpressions, OrOfTwoClockConditionsNeedsASymbolicState) {

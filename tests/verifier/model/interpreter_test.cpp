@@ -190,6 +190,12 @@ TEST_F(Interpreter, ProgramsRunAlikeWithAndWithoutTheOptimiser) {
         {"compareN 0", {{Push, a0}, {Push, c0}, {CompareN, 0}}, 1},
         {"static cell", {{Push, s}, {Push, 3}, {Store}, {Pop}, {Lid, s}}, 3},
         {"cexpr without a zone", {{Push, 1}, {Push, 0}, {Push, -5}, {Cexpr, 1}}, 1},
+        {"cexpr at the largest bound", {{Push, 0}, {Push, 1}, {Push, -1073741822}, {Cexpr, 0}}, 1},
+        {"cexpr beyond the largest bound",
+         {{Push, 1}, {Push, 0}, {Push, 1073741823}, {Cexpr, 1}},
+         0,
+         "$Out_of_range_clock_constraint",
+         3},
     };
     for (const Case& c : cases) {
         for (const bool optimise : {false, true}) {

@@ -31,7 +31,7 @@ ExpressionRef constant(int32_t value) {
 }
 
 ClockConstraint clockConstraint(int32_t i, int32_t j, int32_t bound, bool strict) {
-    return {constant(i), constant(j), constant(bound), strict, {i}, {j}, bound, bound};
+    return {constant(i), constant(j), constant(bound), strict, {i}, {j}, bound, bound, {}};
 }
 
 ExpressionRef clockExpr(int32_t i, int32_t j, int32_t bound, bool strict) {
