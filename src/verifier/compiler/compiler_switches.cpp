@@ -1,4 +1,4 @@
-#include "verifier/compiler/compile_only_switch.h"
+#include "verifier/compiler/compiler_switches.h"
 
 #include <cstdlib>
 #include <optional>
@@ -10,12 +10,20 @@ std::optional<bool>& compileOnlySwitch() {
     return enabled;
 }
 
+std::optional<bool>& debugListingSwitch() {
+    static std::optional<bool> enabled;
+    return enabled;
+}
+
+bool readOnce(std::optional<bool>& enabled, const char* variable) {
+    if (!enabled) enabled = std::getenv(variable) != nullptr;
+    return *enabled;
+}
+
 }  // namespace
 
 bool compileOnlyMode() {
-    std::optional<bool>& enabled = compileOnlySwitch();
-    if (!enabled) enabled = std::getenv("TEMPRA_COMPILE_ONLY") != nullptr;
-    return *enabled;
+    return readOnce(compileOnlySwitch(), "TEMPRA_COMPILE_ONLY");
 }
 
 void setCompileOnlyMode(bool enabled) {
@@ -24,4 +32,16 @@ void setCompileOnlyMode(bool enabled) {
 
 void resetCompileOnlyMode() {
     compileOnlySwitch().reset();
+}
+
+bool debugListingMode() {
+    return readOnce(debugListingSwitch(), "TEMPRA_DEBUG_VM");
+}
+
+void setDebugListingMode(bool enabled) {
+    debugListingSwitch() = enabled;
+}
+
+void resetDebugListingMode() {
+    debugListingSwitch().reset();
 }

@@ -11,8 +11,9 @@
 
 ClockConstraint ClockConstraint::negate() const {
     ExpressionRef negatedBound(new Product(ExpressionRef(new Constant(-1)), bound));
-    return {j,         i,         negatedBound,        !strict,  clocksOfJ,
-            clocksOfI, wrappingNegate(high), wrappingNegate(low), position};
+    return {j,         i,         negatedBound,         !strict,
+            clocksOfJ, clocksOfI, wrappingNegate(high), wrappingNegate(low),
+            position};
 }
 
 ClockExpr::ClockExpr(const ClockConstraint& constraint)
