@@ -11,6 +11,7 @@
 #include "modellang/typecheck/parse_entry_points.h"
 #include "verifier/model/channel_table.h"
 #include "verifier/model/location.h"
+#include "verifier/model/symbolic_state.h"
 
 using namespace fixture;
 
@@ -174,3 +175,33 @@ TEST_F(CompilerTest, PrioritiesAndScalarsetsOfTheDispatchModel) {
 }
 
 }  // namespace
+
+// Properties of the models, compiled after the model, on its initial state.
+TEST_F(CompilerTest, PropertiesOfTheModelsOnTheInitialState) {
+    struct Case {
+        const char* file;
+        const char* property;
+        int32_t initially;
+    };
+    const std::vector<Case> cases = {
+        {"fischer.tm", "forall (i : id_t) forall (j : id_t) P(i).cs && P(j).cs imply i == j", 1},
+        {"fischer.tm", "P(1).idle && id == 0", 1},
+        {"fischer.tm", "P(1).cs", 0},
+        {"fischer.tm", "P(2).idle && P(2).x <= k", 1},
+        {"fischer.tm", "exists (i : id_t) P(i).x > k", 0},
+        {"train_gate.tm", "Train(0).Appr || Train(0).Cross", 0},
+        {"train_gate.tm", "Gate.Free && Gate.len == 0 && Lamp.y == 0", 1},
+        {"dispatch.tm", "forall (w : worker_t) Worker(w).idle imply ws[w].load == 0", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        CompiledFile model(c.file);
+        const KESTO::expression_t formula =
+            KESTO::parseExpressionText(c.property, &model.document, true);
+        ASSERT_FALSE(model.document.hasErrors()) << model.document.getErrors()[0].message;
+        ExpressionRef property = model.compiler->makeExpression(formula, nullptr);
+        SymbolicState* initial = model.system->getInitialState();
+        EXPECT_EQ(property->evaluate(initial), c.initially);
+        initial->release();
+    }
+}
