@@ -163,11 +163,9 @@ TEST_F(CellTest, UnsupportedExpressions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        try {
-            c.collect();
-            ADD_FAILURE() << "no Bug";
-        } catch (const Bug& bug) {
-            EXPECT_STREQ(bug.what(), c.message);
+        auto bug = thrown<Bug>(c.collect);
+        if (bug) {
+            EXPECT_STREQ(bug->what(), c.message);
         }
     }
 }

@@ -51,16 +51,15 @@ TEST_F(CompilerTest, CompileErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CompiledGlobals model(c.text, false);
-        try {
-            model.compiler->compile();
-            ADD_FAILURE() << "no CompileError";
-        } catch (const CompileError& error) {
-            EXPECT_STREQ(error.what(), c.message);
-            // The culprit's span, not its declaration's.
-            if (c.at) {
-                EXPECT_EQ(error.getPosition().end - error.getPosition().start,
-                          std::string(c.at).size());
-            }
+        auto error = thrown<CompileError>([&] { model.compiler->compile(); });
+        if (!error) continue;
+        EXPECT_STREQ(error->what(), c.message);
+        if (c.at) {
+            const KESTO::position_t at = error->getPosition();
+            const KESTO::Positions::line_t line = model.document.findPosition(at.start);
+            EXPECT_EQ(std::string(c.text).substr(at.start - line.position + line.offset,
+                                                 at.end - at.start),
+                      c.at);
         }
     }
 }

@@ -159,11 +159,9 @@ TEST_F(RangeTest, ExpressionsWithoutRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        try {
-            range(c.text);
-            ADD_FAILURE() << "no exception";
-        } catch (const UndefinedRangeException& error) {
-            EXPECT_EQ(std::string(error.what()), c.message);
+        auto error = thrown<UndefinedRangeException>([&] { range(c.text); });
+        if (error) {
+            EXPECT_STREQ(error->what(), c.message);
         }
     }
 }
