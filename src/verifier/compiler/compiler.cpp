@@ -14,18 +14,6 @@
 
 using namespace KESTO;
 
-namespace {
-
-// The location table holds at most this many locations.
-constexpr int64_t maxLocations = 65535;
-
-CompileError at(const char* message, const position_t& position) {
-    return CompileError(message, static_cast<int32_t>(position.start),
-                        static_cast<int32_t>(position.end));
-}
-
-}  // namespace
-
 Compiler::Compiler(TimedAutomataSystem* document)
     : scalarsets([this](const expression_t& e) { return evaluate(e); }), document(document) {}
 
@@ -50,7 +38,9 @@ base::Ref<System> Compiler::compile() {
         }
         if (document->hasPriorities()) setPriorities();
     } catch (const CannotEvaluateExpression& error) {
-        throw at(error.what(), error.getPosition());
+        const position_t at = error.getPosition();
+        throw CompileError(error.what(), static_cast<int32_t>(at.start),
+                           static_cast<int32_t>(at.end));
     }
     if (debugListingMode()) {
         writeDebugListing(std::cout, *root, *variables, *program);
@@ -79,6 +69,7 @@ void Compiler::compileGlobals() {
 // Copies of a process set multiply over its free parameters' ranges;
 // counted in 64 bits and cut at the first count past the limit.
 uint32_t Compiler::countLocations() {
+    constexpr int64_t maxLocations = LocationTable::maxLocations;
     int64_t count = 0;
     for (instance_t& instance : document->getProcesses()) {
         Symbol* level = root->find(instance.uid);
@@ -90,7 +81,7 @@ uint32_t Compiler::countLocations() {
         }
         count += copies * static_cast<int64_t>(instance.templ->locations.size());
         if (count > maxLocations) {
-            throw CompileError("Cannot handle systems with more than 65535 locations", 0, -1);
+            throw CompileError(LocationTable::tooManyLocations, 0, -1);
         }
     }
     return static_cast<uint32_t>(count);
