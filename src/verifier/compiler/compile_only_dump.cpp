@@ -8,10 +8,8 @@
 #include "verifier/model/variable_table.h"
 
 CompileOnlyBuffers& compileOnlyBuffers() {
-    // Never destroyed: compiling may run from static destructors of other
-    // files.
-    static auto* buffers = new CompileOnlyBuffers;
-    return *buffers;
+    static CompileOnlyBuffers buffers;
+    return buffers;
 }
 
 void resetCompileOnlyBuffers() {
