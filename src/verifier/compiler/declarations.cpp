@@ -116,6 +116,8 @@ void Compiler::declareVariable(const std::string& prefix, Symbol* node) {
             scalarsets.popIndexValue();
         }
         scalarsets.endIndex();
+    } else if (type.is(LOCATION)) {
+        compileLocation(node);
     } else if (type.is(FUNCTION)) {
         declareFunction(node);
     }

@@ -1,7 +1,11 @@
 // Compiler: compile-time evaluation and the expression objects of the
 // compiled model.
-#include "verifier/compiler/compile_only_switch.h"
+#include <ostream>
+
+#include "modellang/template.h"
+#include "verifier/compiler/compile_only_dump.h"
 #include "verifier/compiler/compiler.h"
+#include "verifier/compiler/compiler_switches.h"
 #include "verifier/compiler/constant_cache.h"
 #include "verifier/model/exceptions.h"
 #include "verifier/model/wrapping.h"
@@ -24,6 +28,20 @@ int32_t Compiler::evaluate(const expression_t& e) {
     program->truncate(start);
     variables->truncate(static_cast<int32_t>(cells));
     return value;
+}
+
+int32_t Compiler::evaluateIn(Symbol* where, const expression_t& e) {
+    if (!where) return evaluate(e);
+    Symbol* const current = scope;
+    scope = where;
+    try {
+        const int32_t value = evaluate(e);
+        scope = current;
+        return value;
+    } catch (...) {
+        scope = current;
+        throw;
+    }
 }
 
 bool Compiler::evaluateCells(const expression_t& e, std::vector<int32_t>& out, bool allowObject) {
@@ -66,6 +84,7 @@ base::Ref<ProgramExpression> Compiler::compileUpdate(const expression_t& e) {
     const int32_t start = program->label();
     emitExpression(e);
     emit(e.getPosition(), Opcode::Halt);
+    if (compileOnlyMode()) recordExpression(start, e, false);
     return base::Ref<ProgramExpression>(new ProgramExpression(program, start));
 }
 
@@ -86,5 +105,52 @@ ExpressionRef Compiler::compileValue(const expression_t& e) {
     const int32_t start = program->label();
     emitValue(e);
     emit(e.getPosition(), Opcode::Halt);
+    if (compileOnlyMode()) recordExpression(start, e, true);
     return ExpressionRef(new ProgramExpression(program, start));
+}
+
+void Compiler::recordExpression(int32_t start, const expression_t& e, bool value) {
+    CellSet reads;
+    CellSet writes;
+    analyser->collectPossibleReads(e, reads);
+    analyser->collectCertainWrites(e, writes);
+    if (value) {
+        PlacementSet designated;
+        analyser->collectPossibleIndex(e, designated);
+        for (const Placement& placement : designated) reads.insert(placement.first);
+    }
+    std::ostream& out = compileOnlyBuffers().expressions;
+    out << start << ":";
+    writeCells(out, reads);
+    out << ":";
+    writeCells(out, writes);
+    out << ":" << e.toString(false) << "\n";
+}
+
+// Edges are tested on their template's expressions, with selections bounded
+// by their types and the locals of a process set's members found at its
+// innermost level.
+bool Compiler::hasNonZeroClockAssignments() {
+    Symbol* const current = scope;
+    bool found = false;
+    for (instance_t& instance : document->getProcesses()) {
+        Symbol* node = root->find(instance.uid);
+        for (int32_t i = 0; i < instance.unbound && node && node->firstChild; ++i) {
+            node = node->firstChild.get();
+        }
+        if (!node) continue;
+        setScope(node);
+        try {
+            for (const edge_t& edge : instance.templ->edges) {
+                found = assignsNonZeroClock(edge.assign);
+                if (found) break;
+            }
+        } catch (...) {
+            setScope(current);
+            throw;
+        }
+        setScope(current);
+        if (found) break;
+    }
+    return found;
 }

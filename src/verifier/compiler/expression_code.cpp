@@ -12,7 +12,8 @@ using namespace KESTO;
 
 namespace {
 
-// The position of the instructions that frame a clock constraint: none.
+// The position of the instructions that frame a clock constraint's operands:
+// none.
 const position_t noPosition;
 
 // The operator of a binary node whose code is value, value, operator.
@@ -283,31 +284,33 @@ void Compiler::emitClockComparison(const expression_t& e) {
     ConstraintTerms terms;
     splitConstraintSide(terms, e[0], true);
     splitConstraintSide(terms, e[1], false);
+    const position_t& position = e.getPosition();
     switch (e.getKind()) {
         case LT:
-            emitClockConstraint(terms.clock1, terms.clock2, terms.offset, false, true);
+            emitClockConstraint(position, terms.clock1, terms.clock2, terms.offset, false, true);
             break;
         case LE:
-            emitClockConstraint(terms.clock1, terms.clock2, terms.offset, false, false);
+            emitClockConstraint(position, terms.clock1, terms.clock2, terms.offset, false, false);
             break;
         case GE:
-            emitClockConstraint(terms.clock2, terms.clock1, terms.offset, true, false);
+            emitClockConstraint(position, terms.clock2, terms.clock1, terms.offset, true, false);
             break;
         case GT:
-            emitClockConstraint(terms.clock2, terms.clock1, terms.offset, true, true);
+            emitClockConstraint(position, terms.clock2, terms.clock1, terms.offset, true, true);
             break;
         case EQ:
-            emitClockConstraint(terms.clock1, terms.clock2, terms.offset, false, false);
-            emitClockConstraint(terms.clock2, terms.clock1, terms.offset, true, false);
-            emit(e.getPosition(), Opcode::And);
+            emitClockConstraint(position, terms.clock1, terms.clock2, terms.offset, false, false);
+            emitClockConstraint(position, terms.clock2, terms.clock1, terms.offset, true, false);
+            emit(position, Opcode::And);
             break;
         default:
             throw Bug(boost::format("Cannot normalise %1%") % e.toString(false));
     }
 }
 
-void Compiler::emitClockConstraint(const expression_t& i, const expression_t& j,
-                                   const expression_t& bound, bool negate, bool strict) {
+void Compiler::emitClockConstraint(const position_t& position, const expression_t& i,
+                                   const expression_t& j, const expression_t& bound, bool negate,
+                                   bool strict) {
     for (const expression_t* clock : {&i, &j}) {
         if (clock->empty()) {
             emit(noPosition, Opcode::Push, 0);
@@ -321,7 +324,8 @@ void Compiler::emitClockConstraint(const expression_t& i, const expression_t& j,
         emitValue(bound);
         if (negate) emit(noPosition, Opcode::Uminus);
     }
-    emit(noPosition, Opcode::Cexpr, strict ? 1 : 0);
+    // The test fails at the comparison when its bound is out of range.
+    emit(position, Opcode::Cexpr, strict ? 1 : 0);
 }
 
 Symbol* Compiler::emitAssignment(const expression_t& e) {

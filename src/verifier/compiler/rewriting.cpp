@@ -1,5 +1,7 @@
 #include "verifier/compiler/rewriting.h"
 
+#include "verifier/compiler/compiler.h"
+
 using namespace KESTO;
 
 namespace {
@@ -61,4 +63,15 @@ expression_t extractClockConstraints(const expression_t& guard) {
                    : leftType.isGuard() || rightType.isGuard()         ? GUARD
                                                                        : INVARIANT;
     return expression_t::makeBinary(AND, left, right, position_t(), type_t::makePrimitive(kind));
+}
+
+bool Compiler::assignsNonZeroClock(const expression_t& e) {
+    if (e.empty()) return false;
+    if (e.getKind() == ASSIGN && e[0].getType().is(CLOCK) && analyser->getRange(e[1]).upper > 0) {
+        return true;
+    }
+    for (uint32_t i = 0; i < e.getSize(); ++i) {
+        if (assignsNonZeroClock(e[i])) return true;
+    }
+    return false;
 }

@@ -121,6 +121,9 @@ void Symbol::addFrame(const frame_t& frame) {
 }
 
 Symbol* Symbol::find(const symbol_t& declared) {
+    // Nodes without a symbol of their own (fields, elements, levels of a
+    // process set, results) are never found by name.
+    if (declared == symbol_t()) return nullptr;
     for (Symbol* scope = this; scope; scope = scope->parent) {
         for (Symbol* child = scope->firstChild.get(); child; child = child->nextSibling.get()) {
             if (child->symbol == declared) return child;

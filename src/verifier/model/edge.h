@@ -13,9 +13,9 @@
 // relies on that). The written variables are kept for completeness; nothing
 // reads them.
 //
-// The source, target, number (position among the process's edges, from 0)
-// and controllable flag are set directly; the process is set by the process
-// analysis. Read-only after that.
+// The source, target, number (the template edge's index, from 0, shared by
+// the copies its selections make) and controllable flag are set directly;
+// the process is set by the process analysis. Read-only after that.
 //
 // evaluateGuard leaves the state unchanged; evaluateClockGuard restricts its
 // zone. Both answer whether the value is non-zero, let

@@ -4,7 +4,7 @@
 
 LocationTable::LocationTable(uint32_t capacity) : capacity_(capacity) {
     if (capacity > maxLocations) {
-        throw RuntimeError("Cannot handle systems with more than 65535 locations");
+        throw RuntimeError(tooManyLocations);
     }
     locations.reserve(capacity);
 }

@@ -15,6 +15,8 @@
 class LocationTable {
 public:
     static constexpr uint32_t maxLocations = 65535;
+    static constexpr const char* tooManyLocations =
+        "Cannot handle systems with more than 65535 locations";
 
     // Throws RuntimeError "Cannot handle systems with more than 65535
     // locations" for a larger capacity.

@@ -6,10 +6,13 @@
 //                     globals; parse reads one more expression over the
 //                     document's globals
 //   CompilerTest      resets the process-wide tables around each test
+//   thrown<E>         the exception of type E a call throws, or none (the
+//                     test fails then)
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,5 +50,16 @@ std::vector<std::string> names(const VariableInfoTable& table);
 std::vector<std::string> clockNames();
 
 using CompilerTest = ModelTablesTest;
+
+template <typename E, typename Call>
+std::optional<E> thrown(Call&& call) {
+    try {
+        call();
+    } catch (const E& error) {
+        return error;
+    }
+    ADD_FAILURE() << "nothing thrown";
+    return std::nullopt;
+}
 
 }  // namespace fixture

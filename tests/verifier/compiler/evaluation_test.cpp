@@ -6,7 +6,7 @@
 
 #include "byte_code_fixture.h"
 #include "compiler_fixture.h"
-#include "verifier/compiler/compile_only_switch.h"
+#include "verifier/compiler/compiler_switches.h"
 #include "verifier/model/exceptions.h"
 #include "verifier/model/trivial_expressions.h"
 
@@ -167,10 +167,11 @@ TEST_F(CompilerTest, ClockComparisonsBecomeZoneTests) {
         model.compiler->emitExpression(e);
         std::vector<int32_t> code(program->getCode().begin() + start, program->getCode().end());
         EXPECT_EQ(code, c.code);
-        // The framing instructions carry no position.
+        // The zone test fails at the comparison (a bound out of range).
         for (size_t k = 0; k + 1 < code.size(); ++k) {
             if (code[k] == cexpr && code[k + 1] <= 1) {
-                EXPECT_EQ(program->getPositions()[start + k].end, 0xFFFFFFFFu);
+                EXPECT_EQ(program->getPositions()[start + k].start, e.getPosition().start);
+                EXPECT_EQ(program->getPositions()[start + k].end, e.getPosition().end);
             }
         }
     }
