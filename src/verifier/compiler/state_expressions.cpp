@@ -9,7 +9,6 @@
 #include "verifier/model/exceptions.h"
 #include "verifier/model/logic_expressions.h"
 #include "verifier/model/trivial_expressions.h"
-#include "verifier/model/wrapping.h"
 
 using namespace KESTO;
 
