@@ -1,0 +1,5 @@
+#include "verifier/search/successor_to_symbolic_state_filter.h"
+
+pipeline::Connectable* createSuccessorToSymbolicStateFilter() {
+    return new SuccessorToSymbolicStateFilter();
+}
