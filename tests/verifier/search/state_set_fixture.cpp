@@ -51,6 +51,11 @@ SymbolicState* StateSetTest::state(const std::vector<Location*>& at, std::vector
     return s;
 }
 
+SymbolicState* StateSetTest::handOver(SymbolicState* given) {
+    std::erase(made, given);
+    return given;
+}
+
 void StateSetTest::useCostHook() {
     SymbolicState::setCostFunction([](SymbolicState* s) { return s->metas[cost]; });
 }

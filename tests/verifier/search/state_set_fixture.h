@@ -3,7 +3,8 @@
 //   StateSetTest  a test base with a two-process system over the clocks
 //                 t(0), x, y, the integers i, j and the metas m, cost; it
 //                 makes states of chosen locations, values and zones and
-//                 gives them all back to the pool after the test. With
+//                 gives them back to the pool after the test (unless
+//                 handed over to the code under test). With
 //                 useCostHook the state's cost is its meta cost.
 //   box           the zone where x and y lie within [low, high]
 //   SetKind       a named maker of a configured, empty state set, and the
@@ -45,6 +46,9 @@ protected:
     SymbolicState* state(const std::vector<Location*>& at, std::vector<int32_t> integers,
                          const dbm::fed_t& zone, std::vector<int32_t> metas = {0, 0},
                          int32_t traceIndex = -1, int32_t mustStore = 1);
+    // The caller owns the state from now on: the test no longer gives it
+    // back.
+    SymbolicState* handOver(SymbolicState* made);
     static void useCostHook();
 
     base::Ref<System> system;
