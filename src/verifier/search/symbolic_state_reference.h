@@ -1,7 +1,9 @@
-// SymbolicStateReference: a counted handle to a state stored in a state set.
-// retrieve writes the stored state into a state of the caller; release ends
-// the use of the handle, remove meaning that the state must not stay stored.
-// The passed/waiting lists hand one out for each waiting state they yield.
+// SymbolicStateReference: the handle through which a client reads a state
+// stored in a passed/waiting list. retrieve writes the stored state into a
+// pooled state; release ends the use of the handle, remove meaning that the
+// state must not stay stored. A list hands out one reference part of its own
+// and repositions it on every get, so the handle is never counted: it lives
+// as long as the list that gave it out.
 #pragma once
 
 #include "base/object.h"
@@ -10,6 +12,6 @@ class SymbolicState;
 
 class SymbolicStateReference : public base::Object {
 public:
-    virtual void retrieve(SymbolicState* target) = 0;
+    virtual void retrieve(SymbolicState* out) = 0;
     virtual void release(bool remove) = 0;
 };

@@ -2,13 +2,15 @@
 
 #include <utility>
 
+#include "verifier/pipeline/keys.h"
+
 namespace storage {
 
 AbstractZoneStorage::AbstractZoneStorage(base::Ref<base::DataAllocator> allocator, bool lowLoad)
     : allocator_(std::move(allocator)), table_(lowLoad) {}
 
 void AbstractZoneStorage::setProperty(const char* key, const void* value) {
-    if (key == exactRelationKey && value != nullptr) exact_ = *static_cast<const bool*>(value);
+    if (key == pipeline::keys::exactRelation && value != nullptr) exact_ = *static_cast<const bool*>(value);
 }
 
 void AbstractZoneStorage::release(const uint32_t* handle) {

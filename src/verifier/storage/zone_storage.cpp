@@ -8,8 +8,6 @@
 
 namespace storage {
 
-const char* const exactRelationKey = "base:EXACT_RELATION";
-
 void ZoneStorage::setProperty(const char*, const void*) {}
 
 base::Ref<ZoneStorage> createZoneStorage(base::Ref<base::DataAllocator> allocator, bool lowLoad,

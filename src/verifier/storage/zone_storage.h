@@ -25,14 +25,12 @@
 
 namespace storage {
 
-// The property key "base:EXACT_RELATION": its value points to a bool that
-// selects the exact relation (true) or inclusion only. Keys are recognised by
-// address, never by text.
-extern const char* const exactRelationKey;
-
 class ZoneStorage : public base::Object {
 public:
-    // The base ignores every key.
+    // Keys are those of verifier/pipeline/keys.h, recognised by address:
+    // "base:EXACT_RELATION" (keys::exactRelation) points to a bool that
+    // selects the exact relation (true) or inclusion only. The base ignores
+    // every key.
     virtual void setProperty(const char* key, const void* value);
 
     // Writes the stored zone's d*d bounds into matrix; answers d.

@@ -12,6 +12,7 @@
 #include "dbm/matrix_query.h"
 #include "dbm/matrix_update.h"
 #include "random_zones.h"
+#include "verifier/pipeline/keys.h"
 #include "verifier/storage/abstract_zone_storage.h"
 #include "verifier/storage/dbm_storage.h"
 #include "verifier/storage/min_dbm_storage.h"
@@ -106,7 +107,7 @@ TEST(ZoneStorage, TheOneClockZoneIsTheNullHandle) {
         s->release(nullptr);
 
         const bool inexact = false;
-        s->setProperty(storage::exactRelationKey, &inexact);
+        s->setProperty(pipeline::keys::exactRelation, &inexact);
         EXPECT_EQ(s->relation(&one, 1, nullptr), dbm::Subset);
     }
 }
@@ -116,13 +117,13 @@ TEST(ZoneStorage, ExactRelationKeyIsRecognisedByAddress) {
         SCOPED_TRACE(storage::zoneStorageName(kind));
         base::Ref<AbstractZoneStorage> s = makeStorage(kind);
         const bool no = false, yes = true;
-        const std::string sameText = storage::exactRelationKey;
+        const std::string sameText = pipeline::keys::exactRelation;
         s->setProperty(sameText.c_str(), &no);
-        s->setProperty(storage::exactRelationKey, nullptr);
+        s->setProperty(pipeline::keys::exactRelation, nullptr);
         EXPECT_TRUE(s->isExact());
-        s->setProperty(storage::exactRelationKey, &no);
+        s->setProperty(pipeline::keys::exactRelation, &no);
         EXPECT_FALSE(s->isExact());
-        s->setProperty(storage::exactRelationKey, &yes);
+        s->setProperty(pipeline::keys::exactRelation, &yes);
         EXPECT_TRUE(s->isExact());
     }
 }
@@ -250,7 +251,7 @@ TEST(ZoneStorage, RelationAndHullAgreeWithTheStoredMatrix) {
         base::Ref<AbstractZoneStorage> exact = makeStorage(kind);
         base::Ref<AbstractZoneStorage> inexact = makeStorage(kind);
         const bool no = false;
-        inexact->setProperty(storage::exactRelationKey, &no);
+        inexact->setProperty(pipeline::keys::exactRelation, &no);
         for (size_t k = 0; k < zones.size(); ++k) {
             const Matrix& stored = zones[k];
             const uint32_t d = dimensionOf(stored);

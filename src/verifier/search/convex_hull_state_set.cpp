@@ -1,0 +1,62 @@
+#include "verifier/search/convex_hull_state_set.h"
+
+#include "verifier/model/symbolic_state.h"
+#include "verifier/pipeline/keys.h"
+
+void ConvexHullStateSet::start() {
+    StorageStateSet::start();
+    bool exact = true;
+    zones().setProperty(pipeline::keys::exactRelation, &exact);
+}
+
+StateSet<StateKey>* ConvexHullStateSet::clone() {
+    return configure(new ConvexHullStateSet);
+}
+
+AbstractStateSet::Comparison ConvexHullStateSet::compare(StateEntry* stateEntry,
+                                                         SymbolicState* state) {
+    Entry* entry = entryOf(stateEntry);
+    if (!sameDiscrete(entry, state)) return unrelated;
+    switch (relation(entry, state)) {
+        case dbm::Subset:
+        case dbm::Equal:
+            return covering;
+        case dbm::Different:
+            hullInto(state, entry);
+            [[fallthrough]];
+        default:
+            replaceZone(entry, state);
+            return absorbed;
+    }
+}
+
+bool ConvexHullStateSet::covers(StateEntry* stateEntry, SymbolicState* state) {
+    const Entry* entry = entryOf(stateEntry);
+    if (!sameDiscrete(entry, state)) return false;
+    switch (relation(entry, state)) {
+        case dbm::Subset:
+        case dbm::Equal:
+            return true;
+        case dbm::Different:
+            hullInto(state, entry);
+            return false;
+        default:
+            return false;
+    }
+}
+
+void ConvexHullStateSet::hullInto(SymbolicState* state, const Entry* entry) {
+    dbm::dbm_t hull = state->zone.firstZone();
+    zones().convexUnion(hull.makePrivate(), zoneDimension(), entry->zone);
+    state->zone.assignZone(hull);
+}
+
+void ConvexHullStateSet::replaceZone(Entry* entry, const SymbolicState* state) {
+    const uint32_t* stored = storeZone(state);
+    zones().release(entry->zone);
+    entry->zone = stored;
+}
+
+ConvexHullStateSet* newConvexHullStateSet() {
+    return new ConvexHullStateSet;
+}

@@ -1,0 +1,22 @@
+#include "verifier/search/shared_state_set.h"
+
+SharedStateSet::SharedStateSet() {
+    StorageStateSet::start();
+}
+
+void SharedStateSet::setProperty(const char* key, void* value) {
+    StorageStateSet::setProperty(key, value);
+    StorageStateSet::start();
+}
+
+StateSet<StateKey>* SharedStateSet::clone() {
+    return configure(new SharedStateSet);
+}
+
+void SharedStateSet::freeEntry(StateEntry* entry) {
+    deallocate(entryOf(entry));
+}
+
+SharedStateSet* newSharedStateSet() {
+    return new SharedStateSet;
+}

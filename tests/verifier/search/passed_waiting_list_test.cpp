@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "state_set_fixture.h"
+#include "verifier/model/exceptions.h"
+#include "verifier/model/system.h"
+#include "verifier/pipeline/keys.h"
+#include "verifier/search/bit_state_hashing_passed_waiting_list.h"
+#include "verifier/search/list_factories.h"
+#include "verifier/search/simple_passed_waiting_list.h"
+
+namespace {
+
+using fixture::box;
+namespace keys = pipeline::keys;
+
+class PassedWaitingLists : public fixture::StateSetTest {
+protected:
+    // A configured, started list into the collector.
+    std::unique_ptr<PassedWaitingList> started(PassedWaitingList* list, bool reuseKeys = false) {
+        list->setProperty(keys::system, system.get());
+        list->setProperty(keys::reuseKeys, &reuseKeys);
+        int32_t bits = 10;
+        list->setProperty(keys::passedSize, &bits);
+        list->connect(&sink);
+        list->start();
+        return std::unique_ptr<PassedWaitingList>(list);
+    }
+
+    // Offers a new state at p0, q0 with the integer i, the zone and the cost.
+    bool offer(PassedWaitingList& list, int32_t i, const dbm::fed_t& zone, int32_t cost = 0) {
+        TransitionPair pair(handOver(state({p0, q0}, {i, 0}, zone, {0, cost})),
+                            ConstEdgeArray::empty);
+        return list.put(&pair);
+    }
+
+    // The next waiting state's zone and integer i, released as asked; false
+    // when none is left.
+    bool next(PassedWaitingList& list, dbm::fed_t& zone, int32_t& i, bool remove = false) {
+        SymbolicStateReference* reference = nullptr;
+        if (!list.get(reference)) return false;
+        SymbolicState* out = SymbolicState::create(system.get());
+        reference->retrieve(out);
+        zone = out->zone;
+        i = out->integers[0];
+        out->release();
+        reference->release(remove);
+        return true;
+    }
+
+    // Explores nothing: takes every waiting state, releasing it as asked;
+    // answers their integers i in order.
+    std::vector<int32_t> drain(PassedWaitingList& list, bool remove = false) {
+        std::vector<int32_t> taken;
+        dbm::fed_t zone(3);
+        for (int32_t i = 0; next(list, zone, i, remove);) taken.push_back(i);
+        return taken;
+    }
+
+    fixture::Collector sink;
+};
+
+TEST_F(PassedWaitingLists, ACoveredSuccessorIsReleasedAndNotPassedOn) {
+    for (int32_t order : {0, 1, 2}) {
+        SCOPED_TRACE(order);
+        auto list = started(newSimplePassedWaitingList(order, 0));
+        sink.items.clear();
+        EXPECT_TRUE(offer(*list, 1, box(0, 5)));
+        TransitionPair covered(handOver(state({p0, q0}, {1, 0}, box(1, 2))), ConstEdgeArray::empty);
+        const uint32_t pooled = system->pooledStateCount();
+        EXPECT_FALSE(list->put(&covered));
+        EXPECT_EQ(system->pooledStateCount(), pooled + 1);
+        EXPECT_EQ(sink.items.size(), 1u);
+        EXPECT_EQ(list->size(), 1);
+        EXPECT_EQ(list->stateCount(), 1);
+    }
+}
+
+TEST_F(PassedWaitingLists, OrdersGiveTheWaitingStatesInTheirOrder) {
+    const std::vector<std::vector<int32_t>> expected = {{1, 2, 3}, {3, 2, 1}, {3, 2, 1}};
+    for (int32_t order : {0, 1, 2}) {
+        auto list = started(newSimplePassedWaitingList(order, 0));
+        for (int32_t i : {1, 2, 3}) offer(*list, i, box(0, 5));
+        EXPECT_EQ(drain(*list), expected[order]);
+        EXPECT_EQ(list->stateCount(), 3) << "explored states stay stored";
+    }
+}
+
+TEST_F(PassedWaitingLists, WithKeyReuseACoveringStateWaitsInThePlaceOfTheCoveredOne) {
+    auto list = started(newSimplePassedWaitingList(0, 0), true);
+    offer(*list, 1, box(1, 2));
+    offer(*list, 2, box(0, 5));
+    EXPECT_TRUE(offer(*list, 1, box(0, 5)));
+    EXPECT_EQ(list->size(), 2);
+    dbm::fed_t zone(3);
+    int32_t i = 0;
+    ASSERT_TRUE(next(*list, zone, i));
+    EXPECT_EQ(i, 1);
+    EXPECT_EQ(zone.relation(box(0, 5)), dbm::Equal);
+    EXPECT_EQ(drain(*list), std::vector<int32_t>{2});
+}
+
+TEST_F(PassedWaitingLists, WithoutKeyReuseACoveredWaitingStateIsSkipped) {
+    auto list = started(newSimplePassedWaitingList(1, 0));
+    offer(*list, 1, box(1, 2));
+    offer(*list, 2, box(0, 5));
+    EXPECT_TRUE(offer(*list, 1, box(0, 5)));
+    EXPECT_EQ(list->size(), 3);
+    EXPECT_EQ(drain(*list), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(list->size(), 0);
+}
+
+TEST_F(PassedWaitingLists, ReleaseWithRemoveForgetsTheState) {
+    auto list = started(newSimplePassedWaitingList(0, 0));
+    offer(*list, 1, box(0, 5));
+    offer(*list, 2, box(0, 5));
+    dbm::fed_t zone(3);
+    int32_t i = 0;
+    next(*list, zone, i, true);
+    next(*list, zone, i, false);
+    EXPECT_EQ(list->stateCount(), 1);
+    EXPECT_TRUE(offer(*list, 1, box(0, 5))) << "a removed state is new again";
+    EXPECT_FALSE(offer(*list, 2, box(0, 5)));
+}
+
+TEST_F(PassedWaitingLists, EnumerationYieldsEveryStoredStateOnceWaitingOnesIncluded) {
+    auto list = started(newSimplePassedWaitingList(0, 0));
+    for (int32_t i = 0; i < 6; ++i) offer(*list, i, box(0, 5));
+    drain(*list);
+    for (int32_t i = 6; i < 10; ++i) offer(*list, i, box(0, 5));
+    std::unique_ptr<pipeline::Source<SymbolicStateReference*>> stored(list->enumerate());
+    std::multiset<int32_t> seen;
+    SymbolicState* out = SymbolicState::create(system.get());
+    for (SymbolicStateReference* reference = nullptr; stored->get(reference);) {
+        reference->retrieve(out);
+        reference->release(true);
+        seen.insert(out->integers[0]);
+    }
+    out->release();
+    EXPECT_EQ(seen, (std::multiset<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(list->stateCount(), 10) << "the enumeration's release keeps them";
+}
+
+TEST_F(PassedWaitingLists, ACostBoundPrunesSuccessorsAndLaterTheStoredStates) {
+    useCostHook();
+    auto list = started(newSimplePassedWaitingList(0, 0));
+    list->setProperty(keys::pruning,
+                      reinterpret_cast<void*>(+[](SymbolicState* s) { return s->metas[1]; }));
+    int32_t none = 1073741823;
+    list->setProperty(keys::minCost, &none);
+    EXPECT_TRUE(offer(*list, 0, box(0, 5), 50));
+
+    // 1001 states waiting, half of them at the bound or above.
+    for (int32_t i = 1; i <= 1001; ++i) offer(*list, i, box(0, 5), i % 2 == 0 ? 10 : 9);
+    int32_t bound = 10;
+    list->setProperty(keys::minCost, &bound);
+    EXPECT_FALSE(offer(*list, 2000, box(0, 5), 10));
+    EXPECT_TRUE(offer(*list, 2001, box(0, 5), 9));
+    const std::vector<int32_t> taken = drain(*list);
+    // The first 1000 come before the scan; after it only cheap ones.
+    ASSERT_GT(taken.size(), 1000u);
+    for (size_t k = 1000; k < taken.size(); ++k) EXPECT_EQ(taken[k] % 2, 1) << taken[k];
+    EXPECT_EQ(taken.back(), 2001);
+    EXPECT_EQ(list->stateCount(), 1003 - 501) << "state 0 and every even one pruned";
+}
+
+TEST_F(PassedWaitingLists, ClearDropsTheWaitingAndTheStoredStates) {
+    auto list = started(newSimplePassedWaitingList(0, 0));
+    for (int32_t i = 0; i < 3; ++i) offer(*list, i, box(0, 5));
+    list->clear();
+    EXPECT_EQ(list->size(), 0);
+    EXPECT_EQ(list->stateCount(), 0);
+    EXPECT_TRUE(offer(*list, 1, box(0, 5)));
+}
+
+TEST_F(PassedWaitingLists, StatisticsGiveTheStoredAndTheWaitingStates) {
+    auto simple = started(newSimplePassedWaitingList(0, 0));
+    auto bits = started(newBitStateHashingPassedWaitingList(0));
+    for (PassedWaitingList* list : {simple.get(), bits.get()}) {
+        offer(*list, 1, box(0, 5));
+        offer(*list, 2, box(0, 5));
+        dbm::fed_t zone(3);
+        int32_t i = 0;
+        next(*list, zone, i);
+    }
+    auto& simpleFigures = dynamic_cast<StatisticsProvider&>(*simple);
+    EXPECT_EQ(simpleFigures.getStatistic(1), 2);
+    EXPECT_EQ(simpleFigures.getStatistic(2), 1);
+    EXPECT_THROW(simpleFigures.getStatistic(3), Bug);
+    auto& bitFigures = dynamic_cast<StatisticsProvider&>(*bits);
+    EXPECT_EQ(bitFigures.getStatistic(1), 1);
+    EXPECT_THROW(bitFigures.getStatistic(2), Bug);
+}
+
+TEST_F(PassedWaitingLists, BitStateListsKeepExploredStatesAsBits) {
+    auto list = started(newBitStateHashingPassedWaitingList(1));
+    EXPECT_EQ(list->enumerate(), nullptr);
+    EXPECT_TRUE(offer(*list, 1, box(0, 5)));
+    EXPECT_FALSE(offer(*list, 1, box(1, 2))) << "covered by a waiting state";
+    EXPECT_EQ(drain(*list), std::vector<int32_t>{1});
+    EXPECT_EQ(list->stateCount(), 0);
+
+    // Explored: accepted again, but not explored again.
+    EXPECT_TRUE(offer(*list, 1, box(0, 5)));
+    EXPECT_EQ(list->size(), 1);
+    EXPECT_TRUE(drain(*list).empty());
+
+    // Released with remove: no bit, so it is explored when met again.
+    offer(*list, 2, box(0, 5));
+    EXPECT_EQ(drain(*list, true), std::vector<int32_t>{2});
+    offer(*list, 2, box(0, 5));
+    EXPECT_EQ(drain(*list), std::vector<int32_t>{2});
+
+    list->clear();
+    offer(*list, 1, box(0, 5));
+    EXPECT_EQ(drain(*list), std::vector<int32_t>{1}) << "clear forgets the bits";
+
+    SymbolicState* s = state({p0, q0}, {7, 0}, box(0, 5));
+    EXPECT_TRUE(list->add(s));
+    EXPECT_FALSE(list->add(s));
+    offer(*list, 7, box(0, 5));
+    EXPECT_TRUE(drain(*list).empty());
+}
+
+TEST_F(PassedWaitingLists, BitTablesTakeBetweenFiveAndThirtyTwoBits) {
+    const std::vector<std::pair<int32_t, int32_t>> cases = {{-3, 5},  {0, 5},   {4, 5},   {5, 5},
+                                                            {12, 12}, {27, 27}, {32, 32}, {33, 32}};
+    for (const auto& [requested, bits] : cases) {
+        BitStateTable table;
+        int32_t value = requested;
+        table.setProperty(keys::passedSize, &value);
+        EXPECT_EQ(table.getBits(), bits) << requested;
+    }
+    BitStateTable table;
+    int32_t six = 6;
+    table.setProperty(keys::passedSize, &six);
+    table.allocate();
+    table.set(63 >> 0 & 63);
+    table.setProperty(keys::passedSize, &six);
+    EXPECT_TRUE(table.isAllocated());
+    EXPECT_TRUE(table.test(63)) << "the same size keeps the bits";
+    int32_t seven = 7;
+    table.setProperty(keys::passedSize, &seven);
+    EXPECT_FALSE(table.isAllocated());
+    SymbolicState* s = state({p0, q0}, {7, 0}, box(0, 5));
+    EXPECT_LT(table.indexOf(s), 128u);
+}
+
+TEST_F(PassedWaitingLists, TheOptionsChooseTheList) {
+    struct Case {
+        int32_t representation, order;
+        const char* error;
+        bool bitState;
+        uint32_t statesAfterTwoDisjointZones;
+    };
+    const Case cases[] = {
+        {0, 0, nullptr, false, 2},
+        {1, 1, nullptr, false, 2},
+        {1, 4, nullptr, false, 2},
+        {3, 2, nullptr, false, 1},
+        {2, 0, nullptr, true, 0},
+        {2, 3, nullptr, true, 0},
+        {4, 0, "Representation not supported", false, 0},
+        {-1, 0, "Representation not supported", false, 0},
+        {4, 7, "Representation not supported", false, 0},
+        {0, 5, "Order not supported", false, 0},
+        {-1, 7, "Order not supported", false, 0},
+        {0, -1, "Order not supported", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.representation) + "/" + std::to_string(c.order));
+        if (c.error != nullptr) {
+            try {
+                delete newPassedWaitingListFor(c.representation, c.order);
+                ADD_FAILURE() << "no Bug";
+            } catch (const Bug& bug) {
+                EXPECT_EQ(std::string(bug.what()), c.error);
+            }
+            continue;
+        }
+        auto list = started(newPassedWaitingListFor(c.representation, c.order));
+        EXPECT_EQ(dynamic_cast<BitStateHashingPassedWaitingList*>(list.get()) != nullptr,
+                  c.bitState);
+        offer(*list, 1, box(0, 1));
+        offer(*list, 1, box(3, 4));
+        EXPECT_EQ(list->stateCount(), static_cast<int32_t>(c.statesAfterTwoDisjointZones));
+    }
+}
+
+}  // namespace

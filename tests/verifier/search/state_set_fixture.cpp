@@ -1,0 +1,108 @@
+#include "state_set_fixture.h"
+
+#include <utility>
+
+#include "dbm/bound.h"
+#include "verifier/model/clock_info.h"
+#include "verifier/model/system.h"
+#include "verifier/model/variable_info.h"
+#include "verifier/pipeline/keys.h"
+#include "verifier/search/convex_hull_state_set.h"
+#include "verifier/search/shared_state_set.h"
+#include "verifier/search/simple_state_set.h"
+#include "verifier/search/storage_state_set.h"
+
+namespace fixture {
+
+void StateSetTest::SetUp() {
+    ExplorationTest::SetUp();
+    for (const char* clock : {"t(0)", "x", "y"}) addClock(clock);
+    integerInfoTable().add("i", -100, 100, 0);
+    integerInfoTable().add("j", -100, 100, 0);
+    metaInfoTable().add("m", 0, 100, 0);
+    metaInfoTable().add("cost", 0, 100, 0);
+    SystemBuilder builder(4);
+    ProcessBuilder& processP = builder.process("P");
+    p0 = processP.location("p0");
+    p1 = processP.location("p1");
+    ProcessBuilder& processQ = builder.process("Q");
+    q0 = processQ.location("q0");
+    q1 = processQ.location("q1");
+    system = builder.build();
+}
+
+void StateSetTest::TearDown() {
+    for (SymbolicState* s : made) s->release();
+    made.clear();
+    ExplorationTest::TearDown();
+}
+
+SymbolicState* StateSetTest::state(const std::vector<Location*>& at, std::vector<int32_t> integers,
+                                   const dbm::fed_t& zone, std::vector<int32_t> metas,
+                                   int32_t traceIndex, int32_t mustStore) {
+    SymbolicState* s = SymbolicState::create(system.get());
+    made.push_back(s);
+    for (const Location* location : at) s->setLocation(location->processIndex, location);
+    for (uint32_t k = 0; k < integers.size(); ++k) s->integers[k] = integers[k];
+    for (uint32_t k = 0; k < metas.size(); ++k) s->metas[k] = metas[k];
+    s->zone = zone;
+    s->traceIndex = traceIndex;
+    s->mustStore = mustStore;
+    return s;
+}
+
+SymbolicState* StateSetTest::handOver(SymbolicState* given) {
+    std::erase(made, given);
+    return given;
+}
+
+void StateSetTest::useCostHook() {
+    SymbolicState::setCostFunction([](SymbolicState* s) { return s->metas[cost]; });
+}
+
+dbm::fed_t box(int32_t low, int32_t high) {
+    using SSM = StateSetModel;
+    return zoneOf(3, {{SSM::x, 0, dbm::lessEqual(high)},
+                      {0, SSM::x, dbm::lessEqual(-low)},
+                      {SSM::y, 0, dbm::lessEqual(high)},
+                      {0, SSM::y, dbm::lessEqual(-low)}});
+}
+
+namespace {
+
+template <typename Set>
+std::function<StateSet<StateKey>*()> withReduce(Set* (*make)(), bool reduce) {
+    return [make, reduce] {
+        Set* set = make();
+        bool value = reduce;
+        set->setProperty(pipeline::keys::reduce, &value);
+        return set;
+    };
+}
+
+SimpleStateSet* newSimple() {
+    return new SimpleStateSet;
+}
+
+}  // namespace
+
+std::vector<SetKind> exactSetKinds() {
+    return {{"storage, compact", withReduce(newStorageStateSet, true)},
+            {"storage, full", withReduce(newStorageStateSet, false)},
+            {"shared", [] { return newSharedStateSet(); }},
+            {"simple, minimal graph", withReduce(newSimple, true)},
+            {"simple, full copy", withReduce(newSimple, false)}};
+}
+
+SetKind convexHullKind() {
+    return {"convex hull", [] { return newConvexHullStateSet(); }};
+}
+
+StateSet<StateKey>* prepared(StateSet<StateKey>* set, System* system, bool reuseKeys) {
+    set->setProperty(pipeline::keys::system, system);
+    set->setProperty(pipeline::keys::reuseKeys, &reuseKeys);
+    set->start();
+    return set;
+}
+
+}  // namespace fixture
