@@ -36,8 +36,14 @@ uint32_t DBMStorage::restore(dbm::raw_bound_t* matrix, const uint32_t* handle) {
 
 dbm::relation_t DBMStorage::relation(const dbm::raw_bound_t* matrix, uint32_t d,
                                      const uint32_t* handle) {
-    if (handle == nullptr) return exact() ? dbm::Equal : dbm::Subset;
-    return dbm::matrix::compareWithEncoded(matrix, d, handle, exact() ? scratch(d) : nullptr);
+    if (!exact()) return includes(matrix, d, handle) ? dbm::Subset : dbm::Different;
+    if (handle == nullptr) return dbm::Equal;
+    return dbm::matrix::compareWithEncoded(matrix, d, handle, scratch(d));
+}
+
+bool DBMStorage::includes(const dbm::raw_bound_t* matrix, uint32_t d, const uint32_t* handle) {
+    return handle == nullptr ||
+           dbm::matrix::compareWithEncoded(matrix, d, handle, nullptr) == dbm::Subset;
 }
 
 void DBMStorage::convexUnion(dbm::raw_bound_t* matrix, uint32_t d, const uint32_t* handle) {

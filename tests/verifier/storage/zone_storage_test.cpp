@@ -271,9 +271,10 @@ TEST(ZoneStorage, RelationAndHullAgreeWithTheStoredMatrix) {
             for (const Matrix& g : given) {
                 ASSERT_EQ(exact->relation(g.data(), d, e),
                           dbm::matrix::compare(g.data(), stored.data(), d));
+                const bool included = dbm::matrix::includedIn(g.data(), stored.data(), d);
                 ASSERT_EQ(inexact->relation(g.data(), d, i),
-                          dbm::matrix::includedIn(g.data(), stored.data(), d) ? dbm::Subset
-                                                                              : dbm::Different);
+                          included ? dbm::Subset : dbm::Different);
+                ASSERT_EQ(exact->includes(g.data(), d, e), included);
                 Matrix expected = g, hull = g;
                 dbm::matrix::hullInto(expected.data(), stored.data(), d);
                 exact->convexUnion(hull.data(), d, e);
