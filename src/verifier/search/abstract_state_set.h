@@ -33,6 +33,7 @@
 #include "dbm/fed.h"
 #include "dbm/relation.h"
 #include "verifier/model/intrusive_hash_table.h"
+#include "verifier/model/symbolic_state.h"
 #include "verifier/search/state_set.h"
 
 using StateKey = const void*;
@@ -98,13 +99,28 @@ protected:
     // The entry a key leads to, through forwarded entries.
     static StateEntry* resolve(StateKey key);
 
-    // The inclusion rules with costs, for the zone relation r of the state's
-    // first zone to the entry's: the state is covered when r is Subset or
-    // Equal and its cost is not below the entry's; compareWithCost removes
-    // the entry when r is Superset or Equal and the state is cheaper (for
-    // Superset: not dearer).
-    Comparison compareWithCost(StateEntry* entry, SymbolicState* state, dbm::relation_t r);
-    static bool coversWithCost(const StateEntry* entry, SymbolicState* state, dbm::relation_t r);
+    // The inclusion rules with costs. included: the entry's zone contains
+    // the state's first zone; exact() answers the relation of the state's
+    // first zone to the entry's zone, and is asked only where inclusion and
+    // the costs do not decide. The state is covered when included and not
+    // cheaper than the entry; compareWithCost removes the entry when the
+    // state's zone is equal and the state cheaper, or is larger and the
+    // state not dearer.
+    template <typename Exact>
+    Comparison compareWithCost(StateEntry* entry, SymbolicState* state, bool included,
+                               Exact exact) {
+        const int32_t cost = state->getCost();
+        if (included) {
+            if (cost >= entry->cost) return covering;
+            if (exact() == dbm::Equal) removeCovered(entry);
+        } else if (entry->cost >= cost && exact() == dbm::Superset) {
+            removeCovered(entry);
+        }
+        return unrelated;
+    }
+    static bool coversWithCost(const StateEntry* entry, SymbolicState* state, bool included) {
+        return included && state->getCost() >= entry->cost;
+    }
     // The header words a kind keeps of the state, and gives back.
     static void recordState(StateEntry* entry, SymbolicState* state);
     static void restoreState(const StateEntry* entry, SymbolicState* out);

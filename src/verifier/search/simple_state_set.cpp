@@ -80,11 +80,12 @@ void SimpleStateSet::freeEntry(StateEntry* entry) {
 
 AbstractStateSet::Comparison SimpleStateSet::compare(StateEntry* entry, SymbolicState* state) {
     if (!sameDiscrete(entry, state)) return unrelated;
-    return compareWithCost(entry, state, relation(entry, state));
+    return compareWithCost(entry, state, included(entry, state),
+                           [&] { return relation(entry, state); });
 }
 
 bool SimpleStateSet::covers(StateEntry* entry, SymbolicState* state) {
-    return sameDiscrete(entry, state) && coversWithCost(entry, state, relation(entry, state));
+    return sameDiscrete(entry, state) && coversWithCost(entry, state, included(entry, state));
 }
 
 void SimpleStateSet::setProcessCount(uint32_t count) {
@@ -103,6 +104,11 @@ bool SimpleStateSet::sameDiscrete(StateEntry* entry, const SymbolicState* state)
     }
     return base::equalWords(reinterpret_cast<const int32_t*>(payload + locationWords),
                             state->integers.data(), integerCount);
+}
+
+bool SimpleStateSet::included(StateEntry* entry, const SymbolicState* state) const {
+    return dbm::matrix::compareWithEncoded(state->zone.firstZone().matrix(), dimension,
+                                           zoneOf(entry), nullptr) == dbm::Subset;
 }
 
 dbm::relation_t SimpleStateSet::relation(StateEntry* entry, const SymbolicState* state) {

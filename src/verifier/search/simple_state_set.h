@@ -48,6 +48,9 @@ private:
         return payloadOf(entry) + zoneOffset;
     }
     bool sameDiscrete(StateEntry* entry, const SymbolicState* state) const;
+    // The entry's zone contains the state's first zone.
+    bool included(StateEntry* entry, const SymbolicState* state) const;
+    // Of the state's first zone to the entry's zone.
     dbm::relation_t relation(StateEntry* entry, const SymbolicState* state);
 
     uint32_t processCount = 0;
