@@ -36,8 +36,6 @@
 #include "verifier/model/symbolic_state.h"
 #include "verifier/search/state_set.h"
 
-using StateKey = const void*;
-
 struct StateEntry : base::HashLink {
     uint32_t flags;
     int32_t traceIndex;

@@ -21,7 +21,7 @@ protected:
     void forEachKind(bool reuseKeys, Check check) {
         for (const fixture::SetKind& kind : fixture::exactSetKinds()) {
             SCOPED_TRACE(kind.name);
-            std::unique_ptr<Set> set(fixture::prepared(kind.make(), system.get(), reuseKeys));
+            std::unique_ptr<Set> set(fixture::prepared(kind.make(), system, reuseKeys));
             check(*set);
         }
     }
@@ -92,7 +92,7 @@ TEST_F(StateSets, WithKeyReuseTheCoveringStateTakesOverTheLockedKey) {
         EXPECT_EQ(b, nullptr);
         EXPECT_TRUE(set.isMember(a));
         EXPECT_EQ(set.size(), 1u);
-        SymbolicState* out = SymbolicState::create(system.get());
+        SymbolicState* out = SymbolicState::create(system);
         set.retrieve(a, out);
         EXPECT_EQ(out->zone.relation(box(0, 5)), dbm::Equal);
         out->release();
@@ -114,7 +114,7 @@ TEST_F(StateSets, WithoutKeyReuseTheCoveredLockedStateLeavesTheSet) {
         EXPECT_EQ(set.add(atP0(box(0, 5)), true, b, false), Set::added | Set::locked);
         EXPECT_NE(b, a);
         EXPECT_FALSE(set.isMember(a));
-        SymbolicState* out = SymbolicState::create(system.get());
+        SymbolicState* out = SymbolicState::create(system);
         set.retrieve(a, out);
         EXPECT_EQ(out->zone.relation(box(1, 2)), dbm::Equal) << "readable until unlocked";
         out->release();
@@ -135,7 +135,7 @@ TEST_F(StateSets, ForwardedKeysLeadThroughAChainToTheLastCoveringState) {
         set.add(atP0(box(0, 5)), true, none, false);
         EXPECT_EQ(none, nullptr);
         EXPECT_EQ(set.size(), 1u);
-        SymbolicState* out = SymbolicState::create(system.get());
+        SymbolicState* out = SymbolicState::create(system);
         set.retrieve(a, out);
         EXPECT_EQ(out->zone.relation(box(0, 5)), dbm::Equal);
         out->release();
@@ -157,7 +157,7 @@ TEST_F(StateSets, RemovingALockedKeyKeepsItsStateReadableUntilUnlocked) {
         EXPECT_EQ(set.size(), 0u);
         EXPECT_FALSE(set.isMember(locked));
         set.remove(locked);
-        SymbolicState* out = SymbolicState::create(system.get());
+        SymbolicState* out = SymbolicState::create(system);
         set.retrieve(locked, out);
         EXPECT_EQ(out->location(0), p0);
         out->release();
@@ -214,7 +214,7 @@ TEST_F(StateSets, RetrieveGivesBackTheStoredStateWithOneZone) {
         SymbolicState* stored = state({p1, q1}, {-7, 100}, box(2, 3), {42, 5}, 17, 0);
         StateKey key = nullptr;
         set.add(stored, true, key, false);
-        SymbolicState* out = SymbolicState::create(system.get());
+        SymbolicState* out = SymbolicState::create(system);
         out->zone = box(0, 9);
         out->zone.unionWith(box(20, 30));
         set.retrieve(key, out);
@@ -251,7 +251,7 @@ TEST_F(StateSets, CloneIsAnEmptySetOfTheSameKindAndConfiguration) {
         EXPECT_EQ(copy->size(), 0u);
         copy->start();
         EXPECT_EQ(copy->add(atP0(box(0, 5)), true, key, false), Set::added | Set::locked);
-        SymbolicState* out = SymbolicState::create(system.get());
+        SymbolicState* out = SymbolicState::create(system);
         copy->retrieve(key, out);
         EXPECT_EQ(out->location(0), p0) << "the process count came along";
         out->release();
