@@ -43,6 +43,13 @@ SymbolicState* StateSetTest::state(const std::vector<Location*>& at, std::vector
     return s;
 }
 
+SymbolicState* StateSetTest::retrieved(StateSet<StateKey>& set, StateKey key) {
+    SymbolicState* out = SymbolicState::create(system);
+    made.push_back(out);
+    set.retrieve(key, out);
+    return out;
+}
+
 SymbolicState* StateSetTest::handOver(SymbolicState* given) {
     std::erase(made, given);
     return given;

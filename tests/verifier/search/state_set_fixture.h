@@ -45,6 +45,8 @@ protected:
     SymbolicState* state(const std::vector<Location*>& at, std::vector<int32_t> integers,
                          const dbm::fed_t& zone, std::vector<int32_t> metas = {0, 0},
                          int32_t traceIndex = -1, int32_t mustStore = 1);
+    // A state from the pool with the set's state of the key written in.
+    SymbolicState* retrieved(StateSet<StateKey>& set, StateKey key);
     // The caller owns the state from now on: the test no longer gives it
     // back.
     SymbolicState* handOver(SymbolicState* made);

@@ -73,13 +73,7 @@ protected:
         set.reset();
         StateSetTest::TearDown();
     }
-    dbm::fed_t stored(StateKey key) {
-        SymbolicState* out = SymbolicState::create(system);
-        set->retrieve(key, out);
-        dbm::fed_t zone = out->zone;
-        out->release();
-        return zone;
-    }
+    dbm::fed_t stored(StateKey key) { return retrieved(*set, key)->zone; }
     SymbolicState* at(const dbm::fed_t& zone) { return state({p0, q0}, {0, 0}, zone); }
 
     std::unique_ptr<Set> set;
