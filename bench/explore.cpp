@@ -13,10 +13,14 @@
 // contains for a stored state and for an absent one (same zone, integers
 // never stored).
 //
-// Usage: bench_explore [limit] (the workers' job limit, 1 by default).
+// Usage: bench_explore [limit [representation order]]: the workers' job
+// limit (1 by default); with a representation (0-3) and a search order
+// (0-2), that one exploration alone, run twice (the first warms the pools
+// up), for timing whole runs.
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -52,32 +56,40 @@ uint64_t residentBytes() {
 const char* const representationNames[] = {"full", "compact", "bit-state", "convex hull"};
 const char* const orderNames[] = {"breadth first", "depth first", "random depth first"};
 
+void printHeader() {
+    std::printf("%-12s %-19s %10s %10s %8s %12s %12s\n", "represent.", "order", "explored",
+                "stored", "seconds", "states/s", "bytes/state");
+}
+
+// One exploration to the end, and its row.
+void exploreOnce(System* system, fixture::ExplorationOptions options) {
+    std::unique_ptr<PassedWaitingList> list;
+    const uint64_t before = residentBytes();
+    const Clock::time_point start = Clock::now();
+    const fixture::Exploration run = fixture::explore(system, options, &list);
+    const double seconds = secondsSince(start);
+    const double bytes = static_cast<double>(residentBytes() - before);
+    std::printf("%-12s %-19s %10llu %10d %8.2f %12.0f", representationNames[options.representation],
+                orderNames[options.searchOrder], static_cast<unsigned long long>(run.explored),
+                run.stored, seconds, static_cast<double>(run.explored) / seconds);
+    if (run.stored > 0) {
+        std::printf(" %12.1f\n", bytes / run.stored);
+    } else {
+        std::printf(" %12s\n", "-");
+    }
+}
+
 void explorations(System* system) {
     fixture::ExplorationOptions options;
     options.hashBits = 27;
     // Warms the zone and edge-array pools up, so that no run pays for them.
     fixture::explore(system, options);
-
-    std::printf("%-12s %-19s %10s %10s %8s %12s %12s\n", "represent.", "order", "explored",
-                "stored", "seconds", "states/s", "bytes/state");
+    printHeader();
     for (int32_t representation = 0; representation <= 3; ++representation) {
         for (int32_t order = 0; order <= 2; ++order) {
             options.representation = representation;
             options.searchOrder = order;
-            std::unique_ptr<PassedWaitingList> list;
-            const uint64_t before = residentBytes();
-            const Clock::time_point start = Clock::now();
-            const fixture::Exploration run = fixture::explore(system, options, &list);
-            const double seconds = secondsSince(start);
-            const double bytes = static_cast<double>(residentBytes() - before);
-            std::printf("%-12s %-19s %10llu %10d %8.2f %12.0f", representationNames[representation],
-                        orderNames[order], static_cast<unsigned long long>(run.explored),
-                        run.stored, seconds, static_cast<double>(run.explored) / seconds);
-            if (run.stored > 0) {
-                std::printf(" %12.1f\n", bytes / run.stored);
-            } else {
-                std::printf(" %12s\n", "-");
-            }
+            exploreOnce(system, options);
         }
     }
 }
@@ -143,8 +155,18 @@ int main(int argc, char** argv) {
     {
         base::Ref<System> system = fixture::workers(5, limit);
         std::printf("workers(5, %d): 5 clocks, 5 integers\n", limit);
-        explorations(system.get());
-        membership(system.get());
+        if (argc > 3) {
+            fixture::ExplorationOptions options;
+            options.hashBits = 27;
+            options.representation = std::clamp(std::atoi(argv[2]), 0, 3);
+            options.searchOrder = std::clamp(std::atoi(argv[3]), 0, 2);
+            fixture::explore(system.get(), options);
+            printHeader();
+            exploreOnce(system.get(), options);
+        } else {
+            explorations(system.get());
+            membership(system.get());
+        }
     }
     ConstEdgeArray::clearInternTable();
     fixture::resetModelTables();

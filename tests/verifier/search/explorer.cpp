@@ -43,14 +43,13 @@ private:
     std::mt19937 random{7};
 };
 
-class Count : public pipeline::Sink<TransitionPair> {
+// The end of the list's output: the property check would go here.
+class Release : public pipeline::Sink<TransitionPair> {
 public:
     bool put(TransitionPair* pair) override {
-        ++accepted;
         pair->first->release();
         return true;
     }
-    uint64_t accepted = 0;
 };
 
 int64_t enumerated(PassedWaitingList& list, System* system) {
@@ -77,7 +76,7 @@ Exploration explore(System* system, const ExplorationOptions& options,
     auto* delay = new DelayFilter;
     std::unique_ptr<PassedWaitingList> list(
         newPassedWaitingListFor(options.representation, options.searchOrder));
-    Count count;
+    Release end;
     {
         pipeline::ConnectableCollection stages;
         for (pipeline::Connectable* stage : std::initializer_list<pipeline::Connectable*>{
@@ -93,7 +92,7 @@ Exploration explore(System* system, const ExplorationOptions& options,
             successors->connect(delay);
         }
         delay->connect(list.get());
-        list->connect(&count);
+        list->connect(&end);
 
         bool reuseKeys = options.searchOrder == 0;
         int32_t reductionLevel = options.reductionLevel;
@@ -123,7 +122,6 @@ Exploration explore(System* system, const ExplorationOptions& options,
         }
         stages.finish();
         list->finish();
-        result.accepted = count.accepted;
         result.stored = list->stateCount();
         result.enumerated = enumerated(*list, system);
         if (keep != nullptr) {

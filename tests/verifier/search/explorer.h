@@ -2,7 +2,7 @@
 // passed/waiting list: the list's waiting states go through the transition,
 // lazy copy, successor and delay filters, and their successors back into
 // the list, as the reachability check does; the list's accepted pairs end
-// in a sink that counts them and gives their states back. For the random
+// in a sink that gives their states back. For the random
 // depth-first order (search order 2) the successors of each state reach the
 // delay filter shuffled, from a fixed seed.
 //
@@ -33,7 +33,6 @@ struct ExplorationOptions {
 
 struct Exploration {
     uint64_t explored = 0;  // states taken from the list
-    uint64_t accepted = 0;  // pairs the list passed on
     int32_t stored = 0;     // the list's stateCount at the end
     int64_t enumerated = -1;
 };
