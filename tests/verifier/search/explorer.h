@@ -9,8 +9,8 @@
 // The list comes from the options (representation, search order); the
 // initial state enters delayed, with mustStore set, and each explored state
 // is released with remove = not mustStore. Afterwards, enumerated counts the
-// stored states that the list's enumeration reads back (each one once), or
-// -1 when the list cannot enumerate.
+// stored states that the list's enumeration reads back, -1 when the list
+// cannot enumerate, or -2 when it reads one state back twice.
 #pragma once
 
 #include <cstdint>
