@@ -97,25 +97,30 @@ protected:
     // The entry a key leads to, through forwarded entries.
     static StateEntry* resolve(StateKey key);
 
-    // The inclusion rules with costs. included: the entry's zone contains
-    // the state's first zone; exact() answers the relation of the state's
-    // first zone to the entry's zone, and is asked only where inclusion and
-    // the costs do not decide. The state is covered when included and not
-    // cheaper than the entry; compareWithCost removes the entry when the
-    // state's zone is equal and the state cheaper, or is larger and the
-    // state not dearer.
+    // The inclusion rules with costs, for r, the relation of the state's
+    // first zone to the entry's zone, where Subset may stand for Equal;
+    // exact() tells them apart where the costs need it. The state is covered
+    // when its zone is included and it is not cheaper than the entry;
+    // compareWithCost removes the entry when the state's zone is equal and
+    // the state cheaper, or is larger and the state not dearer.
     template <typename Exact>
-    Comparison compareWithCost(StateEntry* entry, SymbolicState* state, bool included,
+    Comparison compareWithCost(StateEntry* entry, SymbolicState* state, dbm::relation_t r,
                                Exact exact) {
         const int32_t cost = state->getCost();
-        if (included) {
-            if (cost >= entry->cost) return covering;
-            if (exact() == dbm::Equal) removeCovered(entry);
-        } else if (entry->cost >= cost && exact() == dbm::Superset) {
-            removeCovered(entry);
+        switch (r) {
+            case dbm::Subset:
+            case dbm::Equal:
+                if (cost >= entry->cost) return covering;
+                if (r == dbm::Equal || exact() == dbm::Equal) removeCovered(entry);
+                return unrelated;
+            case dbm::Superset:
+                if (entry->cost >= cost) removeCovered(entry);
+                return unrelated;
+            default:
+                return unrelated;
         }
-        return unrelated;
     }
+    // included: the entry's zone contains the state's first zone.
     static bool coversWithCost(const StateEntry* entry, SymbolicState* state, bool included) {
         return included && state->getCost() >= entry->cost;
     }

@@ -17,8 +17,16 @@ AbstractStateSet::Comparison ConvexHullStateSet::compare(StateEntry* stateEntry,
                                                          SymbolicState* state) {
     Entry* entry = entryOf(stateEntry);
     if (!sameDiscrete(entry, state)) return unrelated;
-    if (included(entry, state)) return covering;
-    if (relation(entry, state) == dbm::Different) hullInto(state, entry);
+    switch (looseRelation(entry, state)) {
+        case dbm::Subset:
+        case dbm::Equal:
+            return covering;
+        case dbm::Different:
+            hullInto(state, entry);
+            break;
+        default:
+            break;
+    }
     replaceZone(entry, state);
     return absorbed;
 }

@@ -80,7 +80,7 @@ void SimpleStateSet::freeEntry(StateEntry* entry) {
 
 AbstractStateSet::Comparison SimpleStateSet::compare(StateEntry* entry, SymbolicState* state) {
     if (!sameDiscrete(entry, state)) return unrelated;
-    return compareWithCost(entry, state, included(entry, state),
+    return compareWithCost(entry, state, relation(entry, state, true),
                            [&] { return relation(entry, state); });
 }
 
@@ -111,7 +111,10 @@ bool SimpleStateSet::included(StateEntry* entry, const SymbolicState* state) con
                                            zoneOf(entry), nullptr) == dbm::Subset;
 }
 
-dbm::relation_t SimpleStateSet::relation(StateEntry* entry, const SymbolicState* state) {
-    return dbm::matrix::compareWithEncoded(state->zone.firstZone().matrix(), dimension,
-                                           zoneOf(entry), scratch.get());
+dbm::relation_t SimpleStateSet::relation(StateEntry* entry, const SymbolicState* state,
+                                         bool loose) {
+    const dbm::raw_bound_t* zone = state->zone.firstZone().matrix();
+    return loose
+               ? dbm::matrix::compareWithEncodedLoose(zone, dimension, zoneOf(entry), scratch.get())
+               : dbm::matrix::compareWithEncoded(zone, dimension, zoneOf(entry), scratch.get());
 }

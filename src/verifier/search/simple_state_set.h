@@ -50,8 +50,9 @@ private:
     bool sameDiscrete(StateEntry* entry, const SymbolicState* state) const;
     // The entry's zone contains the state's first zone.
     bool included(StateEntry* entry, const SymbolicState* state) const;
-    // Of the state's first zone to the entry's zone.
-    dbm::relation_t relation(StateEntry* entry, const SymbolicState* state);
+    // Of the state's first zone to the entry's zone; loose, Subset may stand
+    // for Equal.
+    dbm::relation_t relation(StateEntry* entry, const SymbolicState* state, bool loose = false);
 
     uint32_t processCount = 0;
     // Payload offsets in words: the integers follow the location words.

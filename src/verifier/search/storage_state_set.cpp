@@ -105,7 +105,7 @@ AbstractStateSet::Comparison StorageStateSet::compare(StateEntry* stateEntry,
                                                       SymbolicState* state) {
     Entry* entry = entryOf(stateEntry);
     if (!sameDiscrete(entry, state)) return unrelated;
-    return compareWithCost(entry, state, included(entry, state),
+    return compareWithCost(entry, state, looseRelation(entry, state),
                            [&] { return relation(entry, state); });
 }
 
@@ -130,6 +130,11 @@ bool StorageStateSet::included(const Entry* entry, const SymbolicState* state) c
 
 dbm::relation_t StorageStateSet::relation(const Entry* entry, const SymbolicState* state) const {
     return zoneStorage->relation(state->zone.firstZone().matrix(), dimension, entry->zone);
+}
+
+dbm::relation_t StorageStateSet::looseRelation(const Entry* entry,
+                                               const SymbolicState* state) const {
+    return zoneStorage->looseRelation(state->zone.firstZone().matrix(), dimension, entry->zone);
 }
 
 const uint32_t* StorageStateSet::storeZone(const SymbolicState* state) {

@@ -60,8 +60,10 @@ protected:
     bool sameDiscrete(const Entry* entry, const SymbolicState* state) const;
     // The entry's zone contains the state's first zone.
     bool included(const Entry* entry, const SymbolicState* state) const;
-    // Of the state's first zone to the entry's zone.
+    // Of the state's first zone to the entry's zone; loose, Subset may stand
+    // for Equal.
     dbm::relation_t relation(const Entry* entry, const SymbolicState* state) const;
+    dbm::relation_t looseRelation(const Entry* entry, const SymbolicState* state) const;
     // The state's first zone, stored.
     const uint32_t* storeZone(const SymbolicState* state);
     // Copies the process count and reduce into an empty set of this class.
