@@ -10,8 +10,9 @@
 //
 // Membership: a compact StorageStateSet of n states of distinct integer
 // values and one of a few zones each, for n up to a million; the time of
-// contains for a stored state and for an absent one (same zone, integers
-// never stored).
+// contains for any stored state, for one of the first thousand stored
+// (whose memory stays in the caches) and for an absent one (same zone,
+// integers never stored).
 //
 // Usage: bench_explore [limit [representation order]]: the workers' job
 // limit (1 by default); with a representation (0-3) and a search order
@@ -107,7 +108,7 @@ dbm::fed_t zoneOf(int32_t variant) {
 }
 
 void membership(System* system) {
-    std::printf("\n%10s %14s %14s\n", "states", "present ns", "absent ns");
+    std::printf("\n%10s %14s %14s %14s\n", "states", "present ns", "first 1000 ns", "absent ns");
     constexpr int32_t lookups = 1000000;
     for (int32_t n : {1000, 10000, 100000, 1000000}) {
         std::unique_ptr<StorageStateSet> set(newStorageStateSet());
@@ -134,11 +135,17 @@ void membership(System* system) {
         const double present = secondsSince(start) * 1e9 / lookups;
         start = Clock::now();
         for (int32_t k = 0; k < lookups; ++k) {
+            fill(static_cast<int32_t>((k * 7919LL) % 1000));
+            found += set->contains(state);
+        }
+        const double hot = secondsSince(start) * 1e9 / lookups;
+        start = Clock::now();
+        for (int32_t k = 0; k < lookups; ++k) {
             fill(n + k % 1000);
             found -= set->contains(state);
         }
         const double absent = secondsSince(start) * 1e9 / lookups;
-        std::printf("%10d %14.0f %14.0f   (%lld)\n", n, present, absent,
+        std::printf("%10d %14.0f %14.0f %14.0f   (%lld)\n", n, present, hot, absent,
                     static_cast<long long>(found));
         state->release();
     }
