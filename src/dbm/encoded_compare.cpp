@@ -47,13 +47,17 @@ relation_t relate(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, raw_
         return (relateToCopy(d, n, e, Subset) & Subset) != 0 ? Subset : Different;
     }
     // d within e needs every stored bound; once d is tighter than one of
-    // them, e cannot lie within d and the first pass decides.
-    bool tighter = false;
-    const bool within = forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, raw_bound_t b) {
+    // them, e cannot lie within d. Both known, the first pass decides, so it
+    // goes on past the first bound d exceeds.
+    bool within = true, tighter = false;
+    forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, raw_bound_t b) {
         const raw_bound_t mine = d[size_t{i} * n + j];
-        if (b < mine) return false;
-        tighter = tighter || mine < b;
-        return true;
+        if (b < mine) {
+            within = false;
+        } else if (mine < b) {
+            tighter = true;
+        }
+        return within || !tighter;
     });
     if (scratch == nullptr || tighter || (within && loose)) return within ? Subset : Different;
     decode(scratch, e);

@@ -145,29 +145,6 @@ StateEntry* AbstractStateSet::resolve(StateKey key) {
     return entry;
 }
 
-AbstractStateSet::Comparison AbstractStateSet::compareWithCost(StateEntry* entry,
-                                                               SymbolicState* state,
-                                                               dbm::relation_t r) {
-    switch (r) {
-        case dbm::Superset:
-            if (entry->cost >= state->getCost()) removeCovered(entry);
-            return unrelated;
-        case dbm::Subset:
-            return state->getCost() >= entry->cost ? covering : unrelated;
-        case dbm::Equal:
-            if (state->getCost() >= entry->cost) return covering;
-            removeCovered(entry);
-            return unrelated;
-        default:
-            return unrelated;
-    }
-}
-
-bool AbstractStateSet::coversWithCost(const StateEntry* entry, SymbolicState* state,
-                                      dbm::relation_t r) {
-    return (r == dbm::Subset || r == dbm::Equal) && state->getCost() >= entry->cost;
-}
-
 void AbstractStateSet::recordState(StateEntry* entry, SymbolicState* state) {
     entry->traceIndex = state->traceIndex;
     entry->cost = state->getCost();

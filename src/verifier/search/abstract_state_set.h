@@ -33,9 +33,8 @@
 #include "dbm/fed.h"
 #include "dbm/relation.h"
 #include "verifier/model/intrusive_hash_table.h"
+#include "verifier/model/symbolic_state.h"
 #include "verifier/search/state_set.h"
-
-using StateKey = const void*;
 
 struct StateEntry : base::HashLink {
     uint32_t flags;
@@ -98,13 +97,33 @@ protected:
     // The entry a key leads to, through forwarded entries.
     static StateEntry* resolve(StateKey key);
 
-    // The inclusion rules with costs, for the zone relation r of the state's
-    // first zone to the entry's: the state is covered when r is Subset or
-    // Equal and its cost is not below the entry's; compareWithCost removes
-    // the entry when r is Superset or Equal and the state is cheaper (for
-    // Superset: not dearer).
-    Comparison compareWithCost(StateEntry* entry, SymbolicState* state, dbm::relation_t r);
-    static bool coversWithCost(const StateEntry* entry, SymbolicState* state, dbm::relation_t r);
+    // The inclusion rules with costs, for r, the relation of the state's
+    // first zone to the entry's zone, where Subset may stand for Equal;
+    // exact() tells them apart where the costs need it. The state is covered
+    // when its zone is included and it is not cheaper than the entry;
+    // compareWithCost removes the entry when the state's zone is equal and
+    // the state cheaper, or is larger and the state not dearer.
+    template <typename Exact>
+    Comparison compareWithCost(StateEntry* entry, SymbolicState* state, dbm::relation_t r,
+                               Exact exact) {
+        const int32_t cost = state->getCost();
+        switch (r) {
+            case dbm::Subset:
+            case dbm::Equal:
+                if (cost >= entry->cost) return covering;
+                if (r == dbm::Equal || exact() == dbm::Equal) removeCovered(entry);
+                return unrelated;
+            case dbm::Superset:
+                if (entry->cost >= cost) removeCovered(entry);
+                return unrelated;
+            default:
+                return unrelated;
+        }
+    }
+    // included: the entry's zone contains the state's first zone.
+    static bool coversWithCost(const StateEntry* entry, SymbolicState* state, bool included) {
+        return included && state->getCost() >= entry->cost;
+    }
     // The header words a kind keeps of the state, and gives back.
     static void recordState(StateEntry* entry, SymbolicState* state);
     static void restoreState(const StateEntry* entry, SymbolicState* out);

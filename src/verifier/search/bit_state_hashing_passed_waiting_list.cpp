@@ -3,12 +3,9 @@
 #include <memory>
 
 #include "verifier/model/exceptions.h"
-#include "verifier/model/pooled_state_guard.h"
 #include "verifier/search/shared_state_set.h"
 #include "verifier/search/state_order_codes.h"
 #include "verifier/search/statistics_collector.h"
-
-using Flags = StateSet<StateKey>::AddFlags;
 
 BitStateHashingPassedWaitingList::BitStateHashingPassedWaitingList(StateSet<StateKey>* stateSet,
                                                                    StateOrder<Key>* order)
@@ -37,18 +34,10 @@ void BitStateHashingPassedWaitingList::start() {
 }
 
 bool BitStateHashingPassedWaitingList::put(TransitionPair* pair) {
-    PooledStateGuard owned(pair->first);
-    if (pruning.prunes(owned.get())) return false;
-    StateKey key = nullptr;
-    const int32_t flags = stateSet->add(owned.get(), true, key, false);
-    if ((flags & Flags::locked) != 0) {
-        const Key entry(table.indexOf(owned.get()), key);
-        order->push(owned.get(), &entry);
-    }
-    if ((flags & Flags::added) == 0) return false;
-    owned.keep();
-    sink->put(pair);
-    return true;
+    return store(pair, pruning, *stateSet, [this](SymbolicState* state, StateKey key) {
+        const Key entry(table.indexOf(state), key);
+        order->push(state, &entry);
+    });
 }
 
 bool BitStateHashingPassedWaitingList::get(SymbolicStateReference*& out) {

@@ -17,32 +17,26 @@ AbstractStateSet::Comparison ConvexHullStateSet::compare(StateEntry* stateEntry,
                                                          SymbolicState* state) {
     Entry* entry = entryOf(stateEntry);
     if (!sameDiscrete(entry, state)) return unrelated;
-    switch (relation(entry, state)) {
+    switch (looseRelation(entry, state)) {
         case dbm::Subset:
         case dbm::Equal:
             return covering;
         case dbm::Different:
             hullInto(state, entry);
-            [[fallthrough]];
+            break;
         default:
-            replaceZone(entry, state);
-            return absorbed;
+            break;
     }
+    replaceZone(entry, state);
+    return absorbed;
 }
 
 bool ConvexHullStateSet::covers(StateEntry* stateEntry, SymbolicState* state) {
     const Entry* entry = entryOf(stateEntry);
     if (!sameDiscrete(entry, state)) return false;
-    switch (relation(entry, state)) {
-        case dbm::Subset:
-        case dbm::Equal:
-            return true;
-        case dbm::Different:
-            hullInto(state, entry);
-            return false;
-        default:
-            return false;
-    }
+    if (included(entry, state)) return true;
+    if (relation(entry, state) == dbm::Different) hullInto(state, entry);
+    return false;
 }
 
 void ConvexHullStateSet::hullInto(SymbolicState* state, const Entry* entry) {

@@ -32,11 +32,14 @@
 
 #include <cstdint>
 
+#include "verifier/model/pooled_state_guard.h"
 #include "verifier/pipeline/buffer.h"
 #include "verifier/pipeline/connectable_collection.h"
 #include "verifier/pipeline/generator.h"
 #include "verifier/pipeline/source.h"
 #include "verifier/pipeline/transition_pair.h"
+#include "verifier/search/cost_pruning.h"
+#include "verifier/search/state_set.h"
 #include "verifier/search/symbolic_state_reference.h"
 
 class PassedWaitingList : public pipeline::Generator<TransitionPair>,
@@ -51,6 +54,22 @@ public:
     virtual int32_t stateCount() { return 0; }
 
 protected:
+    // put for a list that stores states in a set and queues the keys the
+    // set locks: queue(state, key) takes such a key.
+    template <typename Queue>
+    bool store(TransitionPair* pair, const CostPruning& pruning, StateSet<StateKey>& set,
+               Queue queue) {
+        PooledStateGuard owned(pair->first);
+        if (pruning.prunes(owned.get())) return false;
+        StateKey key = nullptr;
+        const int32_t flags = set.add(owned.get(), true, key, false);
+        if ((flags & StateSet<StateKey>::locked) != 0) queue(owned.get(), key);
+        if ((flags & StateSet<StateKey>::added) == 0) return false;
+        owned.keep();
+        sink->put(pair);
+        return true;
+    }
+
     pipeline::Sink<TransitionPair>* sink = nullptr;
 };
 

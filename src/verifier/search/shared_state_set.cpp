@@ -4,8 +4,8 @@ SharedStateSet::SharedStateSet() {
     StorageStateSet::start();
 }
 
-void SharedStateSet::setProperty(const char* key, void* value) {
-    StorageStateSet::setProperty(key, value);
+void SharedStateSet::setReduce(bool value) {
+    StorageStateSet::setReduce(value);
     StorageStateSet::start();
 }
 

@@ -13,10 +13,10 @@ class SharedStateSet final : public StorageStateSet {
 public:
     SharedStateSet();
 
-    void setProperty(const char* key, void* value) override;
     StateSet<StateKey>* clone() override;
 
 protected:
+    void setReduce(bool value) override;
     void freeEntry(StateEntry* entry) override;
 };
 

@@ -11,8 +11,6 @@
 #include "verifier/search/statistics_collector.h"
 #include "verifier/search/storage_state_set.h"
 
-using Flags = StateSet<StateKey>::AddFlags;
-
 SimplePassedWaitingList::SimplePassedWaitingList(StateSet<StateKey>* stateSet,
                                                  StateOrder<StateKey>* order)
     : stateSet(stateSet), order(order) {
@@ -38,15 +36,8 @@ void SimplePassedWaitingList::setProperty(const char* key, void* value) {
 }
 
 bool SimplePassedWaitingList::put(TransitionPair* pair) {
-    PooledStateGuard owned(pair->first);
-    if (pruning.prunes(owned.get())) return false;
-    StateKey key = nullptr;
-    const int32_t flags = stateSet->add(owned.get(), true, key, false);
-    if ((flags & Flags::locked) != 0) order->push(owned.get(), &key);
-    if ((flags & Flags::added) == 0) return false;
-    owned.keep();
-    sink->put(pair);
-    return true;
+    return store(pair, pruning, *stateSet,
+                 [this](SymbolicState* state, StateKey key) { order->push(state, &key); });
 }
 
 bool SimplePassedWaitingList::get(SymbolicStateReference*& out) {
@@ -71,7 +62,7 @@ pipeline::Source<SymbolicStateReference*>* SimplePassedWaitingList::enumerate() 
 
 bool SimplePassedWaitingList::add(SymbolicState* state) {
     StateKey key = nullptr;
-    return (stateSet->add(state, false, key, false) & Flags::added) != 0;
+    return (stateSet->add(state, false, key, false) & StateSet<StateKey>::added) != 0;
 }
 
 void SimplePassedWaitingList::clear() {

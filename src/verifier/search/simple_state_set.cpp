@@ -80,11 +80,12 @@ void SimpleStateSet::freeEntry(StateEntry* entry) {
 
 AbstractStateSet::Comparison SimpleStateSet::compare(StateEntry* entry, SymbolicState* state) {
     if (!sameDiscrete(entry, state)) return unrelated;
-    return compareWithCost(entry, state, relation(entry, state));
+    return compareWithCost(entry, state, relation(entry, state, true),
+                           [&] { return relation(entry, state); });
 }
 
 bool SimpleStateSet::covers(StateEntry* entry, SymbolicState* state) {
-    return sameDiscrete(entry, state) && coversWithCost(entry, state, relation(entry, state));
+    return sameDiscrete(entry, state) && coversWithCost(entry, state, included(entry, state));
 }
 
 void SimpleStateSet::setProcessCount(uint32_t count) {
@@ -105,7 +106,15 @@ bool SimpleStateSet::sameDiscrete(StateEntry* entry, const SymbolicState* state)
                             state->integers.data(), integerCount);
 }
 
-dbm::relation_t SimpleStateSet::relation(StateEntry* entry, const SymbolicState* state) {
+bool SimpleStateSet::included(StateEntry* entry, const SymbolicState* state) const {
     return dbm::matrix::compareWithEncoded(state->zone.firstZone().matrix(), dimension,
-                                           zoneOf(entry), scratch.get());
+                                           zoneOf(entry), nullptr) == dbm::Subset;
+}
+
+dbm::relation_t SimpleStateSet::relation(StateEntry* entry, const SymbolicState* state,
+                                         bool loose) {
+    const dbm::raw_bound_t* zone = state->zone.firstZone().matrix();
+    return loose
+               ? dbm::matrix::compareWithEncodedLoose(zone, dimension, zoneOf(entry), scratch.get())
+               : dbm::matrix::compareWithEncoded(zone, dimension, zoneOf(entry), scratch.get());
 }

@@ -48,7 +48,11 @@ private:
         return payloadOf(entry) + zoneOffset;
     }
     bool sameDiscrete(StateEntry* entry, const SymbolicState* state) const;
-    dbm::relation_t relation(StateEntry* entry, const SymbolicState* state);
+    // The entry's zone contains the state's first zone.
+    bool included(StateEntry* entry, const SymbolicState* state) const;
+    // Of the state's first zone to the entry's zone; loose, Subset may stand
+    // for Equal.
+    dbm::relation_t relation(StateEntry* entry, const SymbolicState* state, bool loose = false);
 
     uint32_t processCount = 0;
     // Payload offsets in words: the integers follow the location words.

@@ -27,6 +27,9 @@
 
 class SymbolicState;
 
+// The key type of every state set: the address of a stored entry.
+using StateKey = const void*;
+
 template <typename Key>
 class Enumerator : public base::Object {
 public:

@@ -41,13 +41,17 @@ void StorageStateSet::setProperty(const char* key, void* value) {
         processCount = static_cast<System*>(value)->getProcessCount();
         locationScratch.resize(processCount);
     } else if (key == pipeline::keys::reduce) {
-        assert(size() == 0);
-        reduce = *static_cast<const bool*>(value);
-        zoneStorage.reset();
-        discrete.reset();
-        allocator.reset();
+        setReduce(*static_cast<const bool*>(value));
     }
     AbstractStateSet::setProperty(key, value);
+}
+
+void StorageStateSet::setReduce(bool value) {
+    assert(size() == 0);
+    reduce = value;
+    zoneStorage.reset();
+    discrete.reset();
+    allocator.reset();
 }
 
 void StorageStateSet::retrieve(StateKey key, SymbolicState* out) {
@@ -101,12 +105,13 @@ AbstractStateSet::Comparison StorageStateSet::compare(StateEntry* stateEntry,
                                                       SymbolicState* state) {
     Entry* entry = entryOf(stateEntry);
     if (!sameDiscrete(entry, state)) return unrelated;
-    return compareWithCost(entry, state, relation(entry, state));
+    return compareWithCost(entry, state, looseRelation(entry, state),
+                           [&] { return relation(entry, state); });
 }
 
 bool StorageStateSet::covers(StateEntry* stateEntry, SymbolicState* state) {
     const Entry* entry = entryOf(stateEntry);
-    return sameDiscrete(entry, state) && coversWithCost(entry, state, relation(entry, state));
+    return sameDiscrete(entry, state) && coversWithCost(entry, state, included(entry, state));
 }
 
 void StorageStateSet::deallocate(Entry* entry) {
@@ -119,8 +124,17 @@ bool StorageStateSet::sameDiscrete(const Entry* entry, const SymbolicState* stat
            discrete->equals(state->integers.data(), integerCount, entry->integers);
 }
 
+bool StorageStateSet::included(const Entry* entry, const SymbolicState* state) const {
+    return zoneStorage->includes(state->zone.firstZone().matrix(), dimension, entry->zone);
+}
+
 dbm::relation_t StorageStateSet::relation(const Entry* entry, const SymbolicState* state) const {
     return zoneStorage->relation(state->zone.firstZone().matrix(), dimension, entry->zone);
+}
+
+dbm::relation_t StorageStateSet::looseRelation(const Entry* entry,
+                                               const SymbolicState* state) const {
+    return zoneStorage->looseRelation(state->zone.firstZone().matrix(), dimension, entry->zone);
 }
 
 const uint32_t* StorageStateSet::storeZone(const SymbolicState* state) {
@@ -131,8 +145,7 @@ const uint32_t* StorageStateSet::storeZone(const SymbolicState* state) {
 StorageStateSet* StorageStateSet::configure(StorageStateSet* fresh) const {
     fresh->processCount = processCount;
     fresh->locationScratch.resize(processCount);
-    bool sameReduce = reduce;
-    fresh->setProperty(pipeline::keys::reduce, &sameReduce);
+    fresh->setReduce(reduce);
     return fresh;
 }
 

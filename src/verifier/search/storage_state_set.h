@@ -53,11 +53,17 @@ protected:
     Comparison compare(StateEntry* entry, SymbolicState* state) override;
     bool covers(StateEntry* entry, SymbolicState* state) override;
 
+    // "verifier:REDUCE": drops the storages (the set must be empty).
+    virtual void setReduce(bool value);
     // Gives the entry's memory back, keeping its stored parts.
     void deallocate(Entry* entry);
     bool sameDiscrete(const Entry* entry, const SymbolicState* state) const;
-    // Of the state's first zone to the entry's zone.
+    // The entry's zone contains the state's first zone.
+    bool included(const Entry* entry, const SymbolicState* state) const;
+    // Of the state's first zone to the entry's zone; loose, Subset may stand
+    // for Equal.
     dbm::relation_t relation(const Entry* entry, const SymbolicState* state) const;
+    dbm::relation_t looseRelation(const Entry* entry, const SymbolicState* state) const;
     // The state's first zone, stored.
     const uint32_t* storeZone(const SymbolicState* state);
     // Copies the process count and reduce into an empty set of this class.

@@ -10,7 +10,9 @@ AbstractZoneStorage::AbstractZoneStorage(base::Ref<base::DataAllocator> allocato
     : allocator_(std::move(allocator)), table_(lowLoad) {}
 
 void AbstractZoneStorage::setProperty(const char* key, const void* value) {
-    if (key == pipeline::keys::exactRelation && value != nullptr) exact_ = *static_cast<const bool*>(value);
+    if (key == pipeline::keys::exactRelation && value != nullptr) {
+        exact_ = *static_cast<const bool*>(value);
+    }
 }
 
 void AbstractZoneStorage::release(const uint32_t* handle) {

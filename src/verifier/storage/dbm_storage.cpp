@@ -36,8 +36,17 @@ uint32_t DBMStorage::restore(dbm::raw_bound_t* matrix, const uint32_t* handle) {
 
 dbm::relation_t DBMStorage::relation(const dbm::raw_bound_t* matrix, uint32_t d,
                                      const uint32_t* handle) {
-    if (handle == nullptr) return exact() ? dbm::Equal : dbm::Subset;
-    return dbm::matrix::compareWithEncoded(matrix, d, handle, exact() ? scratch(d) : nullptr);
+    return relate(matrix, d, handle, false);
+}
+
+dbm::relation_t DBMStorage::looseRelation(const dbm::raw_bound_t* matrix, uint32_t d,
+                                          const uint32_t* handle) {
+    return relate(matrix, d, handle, true);
+}
+
+bool DBMStorage::includes(const dbm::raw_bound_t* matrix, uint32_t d, const uint32_t* handle) {
+    return handle == nullptr ||
+           dbm::matrix::compareWithEncoded(matrix, d, handle, nullptr) == dbm::Subset;
 }
 
 void DBMStorage::convexUnion(dbm::raw_bound_t* matrix, uint32_t d, const uint32_t* handle) {
@@ -50,6 +59,14 @@ uint32_t DBMStorage::dimension(const uint32_t* handle) const {
 
 uint32_t DBMStorage::payloadWords(const uint32_t* handle) const {
     return dbm::matrix::encodedWords(handle);
+}
+
+dbm::relation_t DBMStorage::relate(const dbm::raw_bound_t* matrix, uint32_t d,
+                                   const uint32_t* handle, bool loose) {
+    if (!exact()) return includes(matrix, d, handle) ? dbm::Subset : dbm::Different;
+    if (handle == nullptr) return dbm::Equal;
+    return loose ? dbm::matrix::compareWithEncodedLoose(matrix, d, handle, scratch(d))
+                 : dbm::matrix::compareWithEncoded(matrix, d, handle, scratch(d));
 }
 
 dbm::raw_bound_t* DBMStorage::scratch(uint32_t d) {

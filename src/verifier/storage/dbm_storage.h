@@ -19,6 +19,9 @@ public:
     const uint32_t* store(const dbm::raw_bound_t* matrix, uint32_t d, uint32_t hash) override;
     dbm::relation_t relation(const dbm::raw_bound_t* matrix, uint32_t d,
                              const uint32_t* handle) override;
+    dbm::relation_t looseRelation(const dbm::raw_bound_t* matrix, uint32_t d,
+                                  const uint32_t* handle) override;
+    bool includes(const dbm::raw_bound_t* matrix, uint32_t d, const uint32_t* handle) override;
     void convexUnion(dbm::raw_bound_t* matrix, uint32_t d, const uint32_t* handle) override;
     uint32_t dimension(const uint32_t* handle) const override;
 
@@ -27,6 +30,8 @@ protected:
 
 private:
     uint32_t payloadWords(const uint32_t* handle) const override;
+    dbm::relation_t relate(const dbm::raw_bound_t* matrix, uint32_t d, const uint32_t* handle,
+                           bool loose);
     // A scratch matrix of at least d*d words.
     dbm::raw_bound_t* scratch(uint32_t d);
 

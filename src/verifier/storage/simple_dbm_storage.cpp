@@ -52,10 +52,16 @@ uint32_t SimpleDBMStorage::restore(dbm::raw_bound_t* matrix, const uint32_t* han
 
 dbm::relation_t SimpleDBMStorage::relation(const dbm::raw_bound_t* matrix, uint32_t d,
                                            const uint32_t* handle) {
-    if (handle == nullptr) return exact() ? dbm::Equal : dbm::Subset;
+    if (!exact()) return includes(matrix, d, handle) ? dbm::Subset : dbm::Different;
+    if (handle == nullptr) return dbm::Equal;
     if (handle[0] != d) return dbm::Different;
-    if (exact()) return dbm::matrix::compare(matrix, boundsOf(handle), d);
-    return dbm::matrix::includedIn(matrix, boundsOf(handle), d) ? dbm::Subset : dbm::Different;
+    return dbm::matrix::compare(matrix, boundsOf(handle), d);
+}
+
+bool SimpleDBMStorage::includes(const dbm::raw_bound_t* matrix, uint32_t d,
+                                const uint32_t* handle) {
+    if (handle == nullptr) return true;
+    return handle[0] == d && dbm::matrix::includedIn(matrix, boundsOf(handle), d);
 }
 
 void SimpleDBMStorage::convexUnion(dbm::raw_bound_t* matrix, uint32_t d, const uint32_t* handle) {

@@ -15,6 +15,7 @@ public:
     const uint32_t* store(const dbm::raw_bound_t* matrix, uint32_t d, uint32_t hash) override;
     dbm::relation_t relation(const dbm::raw_bound_t* matrix, uint32_t d,
                              const uint32_t* handle) override;
+    bool includes(const dbm::raw_bound_t* matrix, uint32_t d, const uint32_t* handle) override;
     void convexUnion(dbm::raw_bound_t* matrix, uint32_t d, const uint32_t* handle) override;
     uint32_t dimension(const uint32_t* handle) const override;
 

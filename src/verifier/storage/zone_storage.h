@@ -49,6 +49,17 @@ public:
     // Different is answered. Null answers Equal, or Subset when not exact.
     virtual dbm::relation_t relation(const dbm::raw_bound_t* matrix, uint32_t d,
                                      const uint32_t* handle) = 0;
+    // As relation, except that a zone the stored words show to lie within
+    // the stored one is answered Subset at once, without decoding them to
+    // tell Equal (which the kinds that never decode still answer).
+    virtual dbm::relation_t looseRelation(const dbm::raw_bound_t* matrix, uint32_t d,
+                                          const uint32_t* handle) {
+        return relation(matrix, d, handle);
+    }
+    // The stored zone contains the given one (relation Subset or Equal),
+    // answered from the stored words without decoding them. Null contains
+    // the zone of dimension 1.
+    virtual bool includes(const dbm::raw_bound_t* matrix, uint32_t d, const uint32_t* handle) = 0;
     virtual bool isExact() const = 0;
     // The given matrix becomes the convex hull of itself and the stored
     // zone; it stays closed.

@@ -19,7 +19,7 @@ namespace keys = pipeline::keys;
 class PassedLists : public fixture::StateSetTest {
 protected:
     std::unique_ptr<PassedList> started(PassedList* list) {
-        list->setProperty(keys::system, system.get());
+        list->setProperty(keys::system, system);
         int32_t bits = 12;
         list->setProperty(keys::passedSize, &bits);
         list->connect(&sink);

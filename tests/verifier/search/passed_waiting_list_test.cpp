@@ -23,7 +23,7 @@ class PassedWaitingLists : public fixture::StateSetTest {
 protected:
     // A configured, started list into the collector.
     std::unique_ptr<PassedWaitingList> started(PassedWaitingList* list, bool reuseKeys = false) {
-        list->setProperty(keys::system, system.get());
+        list->setProperty(keys::system, system);
         list->setProperty(keys::reuseKeys, &reuseKeys);
         int32_t bits = 10;
         list->setProperty(keys::passedSize, &bits);
@@ -44,7 +44,7 @@ protected:
     bool next(PassedWaitingList& list, dbm::fed_t& zone, int32_t& i, bool remove = false) {
         SymbolicStateReference* reference = nullptr;
         if (!list.get(reference)) return false;
-        SymbolicState* out = SymbolicState::create(system.get());
+        SymbolicState* out = SymbolicState::create(system);
         reference->retrieve(out);
         zone = out->zone;
         i = out->integers[0];
@@ -135,7 +135,7 @@ TEST_F(PassedWaitingLists, EnumerationYieldsEveryStoredStateOnceWaitingOnesInclu
     for (int32_t i = 6; i < 10; ++i) offer(*list, i, box(0, 5));
     std::unique_ptr<pipeline::Source<SymbolicStateReference*>> stored(list->enumerate());
     std::multiset<int32_t> seen;
-    SymbolicState* out = SymbolicState::create(system.get());
+    SymbolicState* out = SymbolicState::create(system);
     for (SymbolicStateReference* reference = nullptr; stored->get(reference);) {
         reference->retrieve(out);
         reference->release(true);

@@ -3,9 +3,7 @@
 #include <utility>
 
 #include "dbm/bound.h"
-#include "verifier/model/clock_info.h"
 #include "verifier/model/system.h"
-#include "verifier/model/variable_info.h"
 #include "verifier/pipeline/keys.h"
 #include "verifier/search/convex_hull_state_set.h"
 #include "verifier/search/shared_state_set.h"
@@ -16,31 +14,25 @@ namespace fixture {
 
 void StateSetTest::SetUp() {
     ExplorationTest::SetUp();
-    for (const char* clock : {"t(0)", "x", "y"}) addClock(clock);
-    integerInfoTable().add("i", -100, 100, 0);
-    integerInfoTable().add("j", -100, 100, 0);
-    metaInfoTable().add("m", 0, 100, 0);
-    metaInfoTable().add("cost", 0, 100, 0);
-    SystemBuilder builder(4);
-    ProcessBuilder& processP = builder.process("P");
-    p0 = processP.location("p0");
-    p1 = processP.location("p1");
-    ProcessBuilder& processQ = builder.process("Q");
-    q0 = processQ.location("q0");
-    q1 = processQ.location("q1");
-    system = builder.build();
+    model = std::make_unique<SmallModel>();
+    system = model->system.get();
+    p0 = model->p0;
+    p1 = model->p1;
+    q0 = model->q0;
+    q1 = model->q1;
 }
 
 void StateSetTest::TearDown() {
     for (SymbolicState* s : made) s->release();
     made.clear();
+    model.reset();
     ExplorationTest::TearDown();
 }
 
 SymbolicState* StateSetTest::state(const std::vector<Location*>& at, std::vector<int32_t> integers,
                                    const dbm::fed_t& zone, std::vector<int32_t> metas,
                                    int32_t traceIndex, int32_t mustStore) {
-    SymbolicState* s = SymbolicState::create(system.get());
+    SymbolicState* s = SymbolicState::create(system);
     made.push_back(s);
     for (const Location* location : at) s->setLocation(location->processIndex, location);
     for (uint32_t k = 0; k < integers.size(); ++k) s->integers[k] = integers[k];
@@ -49,6 +41,13 @@ SymbolicState* StateSetTest::state(const std::vector<Location*>& at, std::vector
     s->traceIndex = traceIndex;
     s->mustStore = mustStore;
     return s;
+}
+
+SymbolicState* StateSetTest::retrieved(StateSet<StateKey>& set, StateKey key) {
+    SymbolicState* out = SymbolicState::create(system);
+    made.push_back(out);
+    set.retrieve(key, out);
+    return out;
 }
 
 SymbolicState* StateSetTest::handOver(SymbolicState* given) {
@@ -61,11 +60,11 @@ void StateSetTest::useCostHook() {
 }
 
 dbm::fed_t box(int32_t low, int32_t high) {
-    using SSM = StateSetModel;
-    return zoneOf(3, {{SSM::x, 0, dbm::lessEqual(high)},
-                      {0, SSM::x, dbm::lessEqual(-low)},
-                      {SSM::y, 0, dbm::lessEqual(high)},
-                      {0, SSM::y, dbm::lessEqual(-low)}});
+    constexpr int32_t x = SmallModel::x, y = SmallModel::y;
+    return zoneOf(3, {{x, 0, dbm::lessEqual(high)},
+                      {0, x, dbm::lessEqual(-low)},
+                      {y, 0, dbm::lessEqual(high)},
+                      {0, y, dbm::lessEqual(-low)}});
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // Helpers for the state-set and list tests, over the compiled-model fixture:
 //
-//   StateSetTest  a test base with a two-process system over the clocks
-//                 t(0), x, y, the integers i, j and the metas m, cost; it
+//   StateSetTest  a test base over SmallModel (model_fixture.h): the
+//                 processes P and Q, the clocks t(0), x, y, the integers i, j
+//                 and the metas m, #hidden (the cost); it
 //                 makes states of chosen locations, values and zones and
 //                 gives them back to the pool after the test (unless
 //                 handed over to the code under test). With
@@ -27,31 +28,32 @@
 
 namespace fixture {
 
-struct StateSetModel {
-    static constexpr int32_t x = 1;
-    static constexpr int32_t y = 2;
-    static constexpr int32_t i = 0;  // integer slots
-    static constexpr int32_t j = 1;
-    static constexpr int32_t m = 0;  // meta slots
-    static constexpr int32_t cost = 1;
-};
-
-class StateSetTest : public ExplorationTest, public StateSetModel {
+// SmallModel's system; the state's cost is its meta #hidden under useCostHook.
+class StateSetTest : public ExplorationTest {
 protected:
+    static constexpr int32_t i = SmallModel::i;
+    static constexpr int32_t j = SmallModel::j;
+    static constexpr int32_t m = SmallModel::m;
+    static constexpr int32_t cost = SmallModel::hidden;
+
     void SetUp() override;
     void TearDown() override;
 
     // A state at the locations (one per process) with the integers {i, j},
-    // the zone, and the metas {m, cost}; trace index and mustStore as given.
+    // the zone, and the metas {m, #hidden}; trace index and mustStore as
+    // given.
     SymbolicState* state(const std::vector<Location*>& at, std::vector<int32_t> integers,
                          const dbm::fed_t& zone, std::vector<int32_t> metas = {0, 0},
                          int32_t traceIndex = -1, int32_t mustStore = 1);
+    // A state from the pool with the set's state of the key written in.
+    SymbolicState* retrieved(StateSet<StateKey>& set, StateKey key);
     // The caller owns the state from now on: the test no longer gives it
     // back.
     SymbolicState* handOver(SymbolicState* made);
     static void useCostHook();
 
-    base::Ref<System> system;
+    std::unique_ptr<SmallModel> model;
+    System* system;
     Location* p0;
     Location* p1;
     Location* q0;

@@ -40,7 +40,7 @@ TEST_F(StateSetKinds, InclusionWithCosts) {
     for (const fixture::SetKind& kind : fixture::exactSetKinds()) {
         for (const Case& c : cases) {
             SCOPED_TRACE(kind.name + ", " + c.relation);
-            std::unique_ptr<Set> set(fixture::prepared(kind.make(), system.get()));
+            std::unique_ptr<Set> set(fixture::prepared(kind.make(), system));
             StateKey key = nullptr;
             set->add(state({p0, q0}, {0, 0}, box(1, 4), {0, 5}), false, key, false);
             SymbolicState* offered = state({p0, q0}, {0, 0}, c.zone, {0, c.cost});
@@ -56,7 +56,7 @@ TEST_F(StateSetKinds, StatesThatDifferOnlyInMetasAreOneState) {
     kinds.push_back(fixture::convexHullKind());
     for (const fixture::SetKind& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        std::unique_ptr<Set> set(fixture::prepared(kind.make(), system.get()));
+        std::unique_ptr<Set> set(fixture::prepared(kind.make(), system));
         StateKey key = nullptr;
         set->add(state({p0, q0}, {3, 4}, box(0, 5), {1, 0}), false, key, false);
         EXPECT_EQ(set->add(state({p0, q0}, {3, 4}, box(0, 5), {2, 0}), false, key, false), 0);
@@ -67,19 +67,13 @@ class ConvexHull : public fixture::StateSetTest {
 protected:
     void SetUp() override {
         StateSetTest::SetUp();
-        set.reset(fixture::prepared(fixture::convexHullKind().make(), system.get()));
+        set.reset(fixture::prepared(fixture::convexHullKind().make(), system));
     }
     void TearDown() override {
         set.reset();
         StateSetTest::TearDown();
     }
-    dbm::fed_t stored(StateKey key) {
-        SymbolicState* out = SymbolicState::create(system.get());
-        set->retrieve(key, out);
-        dbm::fed_t zone = out->zone;
-        out->release();
-        return zone;
-    }
+    dbm::fed_t stored(StateKey key) { return retrieved(*set, key)->zone; }
     SymbolicState* at(const dbm::fed_t& zone) { return state({p0, q0}, {0, 0}, zone); }
 
     std::unique_ptr<Set> set;

@@ -21,7 +21,7 @@ protected:
     void forEachKind(bool reuseKeys, Check check) {
         for (const fixture::SetKind& kind : fixture::exactSetKinds()) {
             SCOPED_TRACE(kind.name);
-            std::unique_ptr<Set> set(fixture::prepared(kind.make(), system.get(), reuseKeys));
+            std::unique_ptr<Set> set(fixture::prepared(kind.make(), system, reuseKeys));
             check(*set);
         }
     }
@@ -92,10 +92,7 @@ TEST_F(StateSets, WithKeyReuseTheCoveringStateTakesOverTheLockedKey) {
         EXPECT_EQ(b, nullptr);
         EXPECT_TRUE(set.isMember(a));
         EXPECT_EQ(set.size(), 1u);
-        SymbolicState* out = SymbolicState::create(system.get());
-        set.retrieve(a, out);
-        EXPECT_EQ(out->zone.relation(box(0, 5)), dbm::Equal);
-        out->release();
+        EXPECT_EQ(retrieved(set, a)->zone.relation(box(0, 5)), dbm::Equal);
 
         // The key's holder unlocks B through it; B can then go at once.
         set.unlock(a);
@@ -114,10 +111,8 @@ TEST_F(StateSets, WithoutKeyReuseTheCoveredLockedStateLeavesTheSet) {
         EXPECT_EQ(set.add(atP0(box(0, 5)), true, b, false), Set::added | Set::locked);
         EXPECT_NE(b, a);
         EXPECT_FALSE(set.isMember(a));
-        SymbolicState* out = SymbolicState::create(system.get());
-        set.retrieve(a, out);
-        EXPECT_EQ(out->zone.relation(box(1, 2)), dbm::Equal) << "readable until unlocked";
-        out->release();
+        EXPECT_EQ(retrieved(set, a)->zone.relation(box(1, 2)), dbm::Equal)
+            << "readable until unlocked";
         set.unlock(a);
         EXPECT_TRUE(set.isMember(b));
         set.unlock(b);
@@ -135,10 +130,7 @@ TEST_F(StateSets, ForwardedKeysLeadThroughAChainToTheLastCoveringState) {
         set.add(atP0(box(0, 5)), true, none, false);
         EXPECT_EQ(none, nullptr);
         EXPECT_EQ(set.size(), 1u);
-        SymbolicState* out = SymbolicState::create(system.get());
-        set.retrieve(a, out);
-        EXPECT_EQ(out->zone.relation(box(0, 5)), dbm::Equal);
-        out->release();
+        EXPECT_EQ(retrieved(set, a)->zone.relation(box(0, 5)), dbm::Equal);
         set.remove(a);
         EXPECT_FALSE(set.isMember(a));
         EXPECT_EQ(set.size(), 0u);
@@ -157,10 +149,7 @@ TEST_F(StateSets, RemovingALockedKeyKeepsItsStateReadableUntilUnlocked) {
         EXPECT_EQ(set.size(), 0u);
         EXPECT_FALSE(set.isMember(locked));
         set.remove(locked);
-        SymbolicState* out = SymbolicState::create(system.get());
-        set.retrieve(locked, out);
-        EXPECT_EQ(out->location(0), p0);
-        out->release();
+        EXPECT_EQ(retrieved(set, locked)->location(0), p0);
         set.unlock(locked);
         EXPECT_FALSE(set.contains(atP0(box(0, 5))));
     });
@@ -214,7 +203,7 @@ TEST_F(StateSets, RetrieveGivesBackTheStoredStateWithOneZone) {
         SymbolicState* stored = state({p1, q1}, {-7, 100}, box(2, 3), {42, 5}, 17, 0);
         StateKey key = nullptr;
         set.add(stored, true, key, false);
-        SymbolicState* out = SymbolicState::create(system.get());
+        SymbolicState* out = SymbolicState::create(system);
         out->zone = box(0, 9);
         out->zone.unionWith(box(20, 30));
         set.retrieve(key, out);
@@ -251,10 +240,7 @@ TEST_F(StateSets, CloneIsAnEmptySetOfTheSameKindAndConfiguration) {
         EXPECT_EQ(copy->size(), 0u);
         copy->start();
         EXPECT_EQ(copy->add(atP0(box(0, 5)), true, key, false), Set::added | Set::locked);
-        SymbolicState* out = SymbolicState::create(system.get());
-        copy->retrieve(key, out);
-        EXPECT_EQ(out->location(0), p0) << "the process count came along";
-        out->release();
+        EXPECT_EQ(retrieved(*copy, key)->location(0), p0) << "the process count came along";
         copy->unlock(key);
     });
 }

@@ -269,11 +269,14 @@ TEST(ZoneStorage, RelationAndHullAgreeWithTheStoredMatrix) {
             const uint32_t* e = store(*exact, stored);
             const uint32_t* i = store(*inexact, stored);
             for (const Matrix& g : given) {
-                ASSERT_EQ(exact->relation(g.data(), d, e),
-                          dbm::matrix::compare(g.data(), stored.data(), d));
+                const dbm::relation_t r = dbm::matrix::compare(g.data(), stored.data(), d);
+                ASSERT_EQ(exact->relation(g.data(), d, e), r);
+                const dbm::relation_t loose = exact->looseRelation(g.data(), d, e);
+                ASSERT_TRUE(loose == r || (loose == dbm::Subset && r == dbm::Equal));
+                const bool included = dbm::matrix::includedIn(g.data(), stored.data(), d);
                 ASSERT_EQ(inexact->relation(g.data(), d, i),
-                          dbm::matrix::includedIn(g.data(), stored.data(), d) ? dbm::Subset
-                                                                              : dbm::Different);
+                          included ? dbm::Subset : dbm::Different);
+                ASSERT_EQ(exact->includes(g.data(), d, e), included);
                 Matrix expected = g, hull = g;
                 dbm::matrix::hullInto(expected.data(), stored.data(), d);
                 exact->convexUnion(hull.data(), d, e);
