@@ -2,7 +2,6 @@
 // the processes, locations, edges and priorities the model says.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,29 +47,6 @@ std::vector<std::string> describe(const System& system) {
     }
     return lines;
 }
-
-struct CompiledFile {
-    explicit CompiledFile(const std::string& file) {
-        resetModelTables();
-        const std::string path = std::string(TEMPRA_TEST_MODELS) + "/" + file;
-        const bool newSyntax = file.find("_old") == std::string::npos;
-        if (file.ends_with(".xml")) {
-            KESTO::loadXmlModelFile(path.c_str(), &document, newSyntax);
-        } else {
-            FILE* text = std::fopen(path.c_str(), "r");
-            if (!text) throw std::runtime_error("cannot open " + path);
-            KESTO::loadTextModelFile(text, &document, newSyntax);
-            std::fclose(text);
-        }
-        if (document.hasErrors()) throw std::runtime_error(document.getErrors()[0].message);
-        compiler = base::Ref<Compiler>(new Compiler(&document));
-        system = compiler->compile();
-    }
-
-    KESTO::TimedAutomataSystem document;
-    base::Ref<Compiler> compiler;
-    base::Ref<System> system;
-};
 
 TEST_F(CompilerTest, ModelsCompileIntoTheirProcesses) {
     const std::map<std::string, std::vector<std::string>> expected = {
