@@ -6,18 +6,31 @@
 #include <string>
 #include <vector>
 
+#include "compiler_fixture.h"
 #include "state_set_fixture.h"
 #include "verifier/model/exceptions.h"
+#include "verifier/model/expression_visitor.h"
 #include "verifier/model/system.h"
+#include "verifier/model/trivial_expressions.h"
 #include "verifier/pipeline/keys.h"
 #include "verifier/search/bit_state_hashing_passed_waiting_list.h"
 #include "verifier/search/list_factories.h"
+#include "verifier/search/progress_expression.h"
+#include "verifier/search/shared_sweep_line_passed_waiting_list.h"
 #include "verifier/search/simple_passed_waiting_list.h"
 
 namespace {
 
 using fixture::box;
+using fixture::constant;
+using fixture::effect;
 namespace keys = pipeline::keys;
+
+// Two progress measures, the tens and the units of the integer i.
+std::vector<System::ProgressMeasure> tensAndUnits() {
+    return {{nullptr, effect([](PublicState* s) { return s->getIntegers()[0] / 10; })},
+            {nullptr, effect([](PublicState* s) { return s->getIntegers()[0] % 10; })}};
+}
 
 class PassedWaitingLists : public fixture::StateSetTest {
 protected:
@@ -257,6 +270,7 @@ TEST_F(PassedWaitingLists, TheOptionsChooseTheList) {
         const char* error;
         bool bitState;
         uint32_t statesAfterTwoDisjointZones;
+        bool progressMeasures = false;
     };
     const Case cases[] = {
         {0, 0, nullptr, false, 2},
@@ -265,6 +279,9 @@ TEST_F(PassedWaitingLists, TheOptionsChooseTheList) {
         {3, 2, nullptr, false, 1},
         {2, 0, nullptr, true, 0},
         {2, 3, nullptr, true, 0},
+        {1, 0, nullptr, false, 2, true},
+        {3, 1, nullptr, false, 1, true},
+        {2, 1, nullptr, true, 0, true},
         {4, 0, "Representation not supported", false, 0},
         {-1, 0, "Representation not supported", false, 0},
         {4, 7, "Representation not supported", false, 0},
@@ -273,22 +290,138 @@ TEST_F(PassedWaitingLists, TheOptionsChooseTheList) {
         {0, -1, "Order not supported", false, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.representation) + "/" + std::to_string(c.order));
+        SCOPED_TRACE(std::to_string(c.representation) + "/" + std::to_string(c.order) +
+                     (c.progressMeasures ? " with progress" : ""));
+        const auto measures =
+            c.progressMeasures ? tensAndUnits() : std::vector<System::ProgressMeasure>{};
         if (c.error != nullptr) {
             try {
-                delete newPassedWaitingListFor(c.representation, c.order);
+                delete newPassedWaitingListFor(c.representation, c.order, measures);
                 ADD_FAILURE() << "no Bug";
             } catch (const Bug& bug) {
                 EXPECT_EQ(std::string(bug.what()), c.error);
             }
             continue;
         }
-        auto list = started(newPassedWaitingListFor(c.representation, c.order));
+        auto list = started(newPassedWaitingListFor(c.representation, c.order, measures));
         EXPECT_EQ(dynamic_cast<BitStateHashingPassedWaitingList*>(list.get()) != nullptr,
                   c.bitState);
+        const bool sweepLine = !c.bitState && c.progressMeasures;
+        EXPECT_EQ(dynamic_cast<SharedSweepLinePassedWaitingList*>(list.get()) != nullptr,
+                  sweepLine);
         offer(*list, 1, box(0, 1));
         offer(*list, 1, box(3, 4));
-        EXPECT_EQ(list->stateCount(), static_cast<int32_t>(c.statesAfterTwoDisjointZones));
+        const int32_t stored = sweepLine ? dynamic_cast<StatisticsProvider&>(*list).getStatistic(1)
+                                         : list->stateCount();
+        EXPECT_EQ(stored, static_cast<int32_t>(c.statesAfterTwoDisjointZones));
+    }
+}
+
+// Tens and units of i: 13 and 12 go after 11, in the order of their
+// progress, whatever their order of arrival; 14 of equal progress waits in
+// the layer being explored. Layers behind leave memory.
+TEST_F(PassedWaitingLists, SweepLineLayersGoByProgress) {
+    auto list = started(newSharedSweepLinePassedWaitingList(0, 0, tensAndUnits()));
+    auto& figures = dynamic_cast<StatisticsProvider&>(*list);
+    offer(*list, 11, box(0, 5));
+    dbm::fed_t zone(3);
+    int32_t i = 0;
+    ASSERT_TRUE(next(*list, zone, i));
+    EXPECT_EQ(i, 11);
+    for (int32_t successor : {13, 12}) offer(*list, successor, box(0, 5));
+    offer(*list, 11, box(7, 8));
+    EXPECT_EQ(list->size(), 3);
+    EXPECT_EQ(figures.getStatistic(1), 4);
+    EXPECT_EQ(figures.getStatistic(2), 3);
+    ASSERT_TRUE(next(*list, zone, i));
+    EXPECT_EQ(i, 11);
+    EXPECT_EQ(zone.relation(box(7, 8)), dbm::Equal);
+    ASSERT_TRUE(next(*list, zone, i));
+    EXPECT_EQ(i, 12);
+    EXPECT_EQ(figures.getStatistic(1), 2) << "the layer of both 11 is flushed";
+    EXPECT_EQ(drain(*list), std::vector<int32_t>{13});
+    EXPECT_EQ(figures.getStatistic(1), 0);
+    EXPECT_EQ(list->stateCount(), 0);
+    EXPECT_TRUE(offer(*list, 11, box(0, 5))) << "a deleted state is new again";
+}
+
+// From 11, 20 does not dominate (1, 1): it is kept, persistent, in a layer
+// of its own before the current one, explored once the layers ahead are
+// exhausted, and stays after release with remove.
+TEST_F(PassedWaitingLists, SweepLineStatesOfRegressTransitionsPersist) {
+    auto list = started(newSharedSweepLinePassedWaitingList(1, 0, tensAndUnits()));
+    auto& figures = dynamic_cast<StatisticsProvider&>(*list);
+    offer(*list, 11, box(0, 5));
+    dbm::fed_t zone(3);
+    int32_t i = 0;
+    next(*list, zone, i);
+    offer(*list, 20, box(0, 5));
+    offer(*list, 12, box(0, 5));
+    EXPECT_EQ(drain(*list, true), (std::vector<int32_t>{12, 20}));
+    EXPECT_EQ(figures.getStatistic(1), 1) << "only the persistent state";
+    EXPECT_FALSE(offer(*list, 20, box(1, 2)));
+    EXPECT_TRUE(offer(*list, 12, box(1, 2)));
+    EXPECT_EQ(drain(*list), std::vector<int32_t>{12}) << "placed from the first layer on";
+
+    list->clear();
+    EXPECT_EQ(list->size(), 0);
+    EXPECT_EQ(figures.getStatistic(1), 1) << "clear keeps what persists";
+}
+
+// Breadth first asks the set to reuse keys. A state that covers an explored
+// state waiting for its layer's flush must still be explored.
+TEST_F(PassedWaitingLists, SweepLineStatesCoveringExploredOnesAreExplored) {
+    for (int32_t setKind : {0, 1}) {
+        SCOPED_TRACE(setKind);
+        auto list = started(newSharedSweepLinePassedWaitingList(0, setKind, tensAndUnits()), true);
+        offer(*list, 11, box(0, 5));
+        dbm::fed_t zone(3);
+        int32_t i = 0;
+        next(*list, zone, i);
+        offer(*list, 11, box(1, 2));
+        EXPECT_TRUE(offer(*list, 11, box(0, 9)));
+        ASSERT_TRUE(next(*list, zone, i));
+        EXPECT_EQ(zone.relation(box(0, 9)), dbm::Equal);
+        EXPECT_FALSE(next(*list, zone, i));
+    }
+}
+
+TEST_F(PassedWaitingLists, SweepLinePrunesAndRefusesWhatItCannotDo) {
+    useCostHook();
+    auto list = started(newSharedSweepLinePassedWaitingList(0, 0, tensAndUnits()));
+    list->setProperty(keys::pruning,
+                      reinterpret_cast<void*>(+[](SymbolicState* s) { return s->metas[1]; }));
+    int32_t bound = 10;
+    list->setProperty(keys::minCost, &bound);
+    const uint32_t pooled = system->pooledStateCount();
+    EXPECT_FALSE(offer(*list, 1, box(0, 5), 10));
+    EXPECT_EQ(system->pooledStateCount(), pooled + 1) << "released";
+    EXPECT_TRUE(offer(*list, 1, box(0, 5), 9));
+
+    EXPECT_EQ(list->enumerate(), nullptr);
+    SymbolicState* s = state({p0, q0}, {7, 0}, box(0, 5));
+    const auto bug = fixture::thrown<Bug>([&] { list->add(s); });
+    ASSERT_TRUE(bug);
+    EXPECT_EQ(std::string(bug->what()), "Not implemented");
+    EXPECT_THROW(dynamic_cast<StatisticsProvider&>(*list).getStatistic(3), Bug);
+    EXPECT_EQ(newSharedSweepLinePassedWaitingList(0, 2, tensAndUnits()), nullptr);
+    EXPECT_EQ(newSharedSweepLinePassedWaitingList(3, 0, tensAndUnits()), nullptr);
+}
+
+TEST_F(PassedWaitingLists, AGuardedProgressMeasureIsMinusInfinityWhereItsGuardFails) {
+    struct Visits : ExpressionVisitor {
+        void visitConstant(Constant* c) override { values.push_back(c->getValue()); }
+        std::vector<int32_t> values;
+    };
+    SymbolicState* s = state({p0, q0}, {0, 0}, box(0, 5));
+    for (const auto& [guard, value] :
+         std::vector<std::pair<int32_t, int32_t>>{{0, -1073741823}, {1, 5}, {-2, 5}}) {
+        base::Ref<ProgressExpression> measure(new ProgressExpression(constant(guard), constant(5)));
+        EXPECT_EQ(measure->evaluate(s), value) << guard;
+        EXPECT_TRUE(measure->isTrivial());
+        Visits visits;
+        measure->accept(&visits);
+        EXPECT_EQ(visits.values, (std::vector<int32_t>{guard, 5}));
     }
 }
 
