@@ -105,6 +105,24 @@ TEST_F(CompilerTest, ModelsCompileIntoTheirProcesses) {
              "Worker(2) of Worker prio 1 (w=2) init idle: idle busy{x <= ws[w].load};"
              " 0:idle->busy:take[w]? -3 1:busy->idle:finish[w]! 6",
          }},
+        {"fischer_symmetric",
+         {
+             "P(0) of P prio 0 (pid=0) init idle: idle req{x <= k} wait cs; 0:idle->req:tau"
+             " 1:req->wait:tau 2:wait->req:tau 3:wait->cs:tau 4:cs->idle:tau",
+             "P(1) of P prio 0 (pid=1) init idle: idle req{x <= k} wait cs; 0:idle->req:tau"
+             " 1:req->wait:tau 2:wait->req:tau 3:wait->cs:tau 4:cs->idle:tau",
+             "P(2) of P prio 0 (pid=2) init idle: idle req{x <= k} wait cs; 0:idle->req:tau"
+             " 1:req->wait:tau 2:wait->req:tau 3:wait->cs:tau 4:cs->idle:tau",
+         }},
+        {"assembly",
+         {
+             "Feeder of Feeder prio 0 () init feeding: feeding; 0:feeding->feeding:tau"
+             " 1:feeding->feeding:tau",
+             "S1 of Station prio 0 () init free: free busy{s <= 3}; 0:free->busy:tau"
+             " 1:busy->free:tau",
+             "S2 of Station prio 0 () init free: free busy{s <= 3}; 0:free->busy:tau"
+             " 1:busy->free:tau",
+         }},
         {"handover_old",
          {
              "S of Sender prio 0 (b=buf,lo=TMIN,hi=TMAX) init idle: idle{c <= hi} sent(committed);"
