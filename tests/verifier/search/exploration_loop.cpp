@@ -86,8 +86,11 @@ void StoredStates::release(bool remove) {
 }
 
 bool Exploration::Reached::put(TransitionPair* pair) {
-    const uint32_t* ids = pair->first->getLocationIds();
-    exploration.reached.emplace(ids, ids + pair->first->getProcessCount());
+    const SymbolicState& state = *pair->first;
+    const uint32_t* ids = state.getLocationIds();
+    const int32_t* values = state.integers.data();
+    exploration.reached.insert(
+        {{ids, ids + state.getProcessCount()}, {values, values + state.integers.size()}});
     ++exploration.passedOn;
     pair->first->release();
     return true;

@@ -15,7 +15,7 @@
 //                    stage, releasing each explored state with remove when
 //                    it need not stay stored, until nothing waits or the
 //                    list holds more than a limit of states. It records the
-//                    locations of every state the list passes on and the
+//                    discrete part of every state the list passes on and the
 //                    largest number of states stored at once
 #pragma once
 
@@ -82,8 +82,13 @@ public:
     StoredStates& storedList() const { return dynamic_cast<StoredStates&>(*list); }
 
     PassedWaitingList* const list;
-    // The location ids of each state the list passed on.
-    std::set<std::vector<uint32_t>> reached;
+    struct Discrete {
+        std::vector<uint32_t> locations;  // ids
+        std::vector<int32_t> integers;
+        auto operator<=>(const Discrete&) const = default;
+    };
+    // Of each state the list passed on.
+    std::set<Discrete> reached;
     int32_t passedOn = 0;
     int32_t peakStored = 0;
 

@@ -14,8 +14,10 @@
 #include "verifier/model/trivial_expressions.h"
 #include "verifier/pipeline/keys.h"
 #include "verifier/search/bit_state_hashing_passed_waiting_list.h"
+#include "verifier/search/css_passed_waiting_list.h"
 #include "verifier/search/list_factories.h"
 #include "verifier/search/progress_expression.h"
+#include "verifier/search/queue_order.h"
 #include "verifier/search/shared_sweep_line_passed_waiting_list.h"
 #include "verifier/search/simple_passed_waiting_list.h"
 
@@ -423,6 +425,68 @@ TEST_F(PassedWaitingLists, AGuardedProgressMeasureIsMinusInfinityWhereItsGuardFa
         measure->accept(&visits);
         EXPECT_EQ(visits.values, (std::vector<int32_t>{guard, 5}));
     }
+}
+
+// Two lists over one combined store: each covers and deletes only its own
+// states.
+TEST_F(PassedWaitingLists, CombinedStoreListsKeepTheirStatesUnderTheirOwners) {
+    base::Ref<CSS> css(new CSS(true));
+    auto first = started(new CSSPassedWaitingList(css.get(), new QueueOrder<StateKey>()));
+    auto second = started(new CSSPassedWaitingList(css.get(), new QueueOrder<StateKey>()));
+    EXPECT_TRUE(offer(*first, 1, box(1, 2)));
+    EXPECT_TRUE(offer(*second, 1, box(1, 2)));
+    EXPECT_FALSE(offer(*first, 1, box(1, 2)));
+
+    SymbolicState* passed = state({p0, q0}, {2, 0}, box(0, 5));
+    EXPECT_TRUE(first->add(passed));
+    EXPECT_FALSE(first->add(passed));
+    EXPECT_EQ(first->size(), 1);
+    EXPECT_EQ(first->stateCount(), 2);
+
+    EXPECT_TRUE(offer(*first, 1, box(0, 9))) << "frees the waiting state it covers";
+    EXPECT_EQ(first->size(), 1);
+    EXPECT_EQ(first->stateCount(), 2);
+    dbm::fed_t zone(3);
+    int32_t i = 0;
+    ASSERT_TRUE(next(*first, zone, i));
+    EXPECT_EQ(zone.relation(box(0, 9)), dbm::Equal);
+    EXPECT_FALSE(next(*first, zone, i));
+
+    std::unique_ptr<pipeline::Source<SymbolicStateReference*>> stored(first->enumerate());
+    std::multiset<int32_t> seen;
+    SymbolicState* out = SymbolicState::create(system.get());
+    for (SymbolicStateReference* reference = nullptr; stored->get(reference);) {
+        reference->retrieve(out);
+        reference->release(true);
+        seen.insert(out->integers[0]);
+    }
+    out->release();
+    EXPECT_EQ(seen, (std::multiset<int32_t>{1, 2}));
+    auto& figures = dynamic_cast<StatisticsProvider&>(*first);
+    EXPECT_EQ(figures.getStatistic(1), 2);
+    EXPECT_EQ(figures.getStatistic(2), 0);
+    EXPECT_THROW(figures.getStatistic(3), Bug);
+
+    first->clear();
+    EXPECT_EQ(first->stateCount(), 0);
+    EXPECT_EQ(second->stateCount(), 1);
+    EXPECT_EQ(second->size(), 1);
+}
+
+TEST_F(PassedWaitingLists, TheCombinedStoreHullListKeepsOneHullPerDiscreteState) {
+    auto list = started(new CHPassedWaitingList(new CSS(true), new QueueOrder<StateKey>()));
+    EXPECT_TRUE(offer(*list, 1, box(0, 1)));
+    EXPECT_TRUE(offer(*list, 1, box(3, 4)));
+    EXPECT_FALSE(offer(*list, 1, box(1, 2))) << "inside the hull";
+    EXPECT_EQ(list->stateCount(), 1);
+    dbm::fed_t zone(3);
+    int32_t i = 0;
+    ASSERT_TRUE(next(*list, zone, i));
+    EXPECT_EQ(zone.relation(box(0, 1)), dbm::Superset);
+    EXPECT_EQ(zone.relation(box(3, 4)), dbm::Superset);
+    EXPECT_FALSE(next(*list, zone, i)) << "the first entry's key is skipped";
+    EXPECT_TRUE(offer(*list, 1, box(0, 9)));
+    EXPECT_EQ(list->stateCount(), 1);
 }
 
 }  // namespace
