@@ -1,7 +1,5 @@
 #include "verifier/search/css.h"
 
-#include <new>
-
 #include "verifier/model/symbolic_state.h"
 #include "verifier/pipeline/keys.h"
 
@@ -25,15 +23,7 @@ uint32_t CSS::newOwner() {
 }
 
 CSS::Entry* CSS::store(SymbolicState* state, uint32_t owner, bool queued) {
-    const StoredStateParts stored = parts_.store(*state);
-    Entry* entry;
-    try {
-        entry = ::new (parts_.allocator().allocate(entryWords)) Entry();
-    } catch (...) {
-        parts_.release(stored);
-        throw;
-    }
-    static_cast<StoredStateParts&>(*entry) = stored;
+    Entry* entry = parts_.newEntry<Entry>(*state);
     entry->hash = state->hashDiscrete();
     entry->cost = state->getCost();
     entry->ownerWord = owner | (queued ? Entry::queuedBit : 0);
@@ -59,12 +49,12 @@ void CSS::free(Entry* entry) {
     entries.remove(entry);
     parts_.release(*entry);
     entry->ownerWord &= Entry::queuedBit;
-    if (!entry->isQueued()) deallocate(entry);
+    if (!entry->isQueued()) parts_.deallocate(entry);
 }
 
 void CSS::unqueue(Entry* entry) {
     if (entry->owner() == 0) {
-        deallocate(entry);
+        parts_.deallocate(entry);
     } else {
         entry->ownerWord &= ~Entry::queuedBit;
     }
@@ -140,9 +130,4 @@ void CSS::restore(const Entry* entry, SymbolicState* out) {
 
 Enumerator<StateKey>* CSS::enumerate() const {
     return new AbstractStateSet::SetEnumerator(entries);
-}
-
-void CSS::deallocate(Entry* entry) {
-    entry->~Entry();
-    parts_.allocator().deallocate(reinterpret_cast<uint32_t*>(entry), entryWords);
 }

@@ -72,11 +72,6 @@ public:
     StatePartsStorage& parts() { return parts_; }
 
 private:
-    static constexpr uint32_t entryWords = sizeof(Entry) / sizeof(uint32_t);
-    static_assert(sizeof(Entry) % sizeof(uint64_t) == 0);
-
-    void deallocate(Entry* entry);
-
     StatePartsStorage parts_;
     IntrusiveHashTable entries;
     uint32_t nextOwner = 1;

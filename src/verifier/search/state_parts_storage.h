@@ -9,11 +9,14 @@
 // many as its processes.
 //
 // StoredStateParts: the handles of one stored state's parts, which a
-// store's entry embeds. Two states are the same discrete state when their
+// store's entry embeds (newEntry makes an entry in the allocator with the
+// state's parts stored; freeEntry gives both back, deallocate only the
+// entry's memory). Two states are the same discrete state when their
 // locations and integer values are equal (metas never count).
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "base/data_allocator.h"
@@ -52,10 +55,41 @@ public:
     // with the stored zone.
     void hullInto(SymbolicState& state, const StoredStateParts& parts) const;
 
-    base::DataAllocator& allocator() const { return *allocator_; }
+    // Entry: a default-constructible type deriving from StoredStateParts,
+    // of a size in whole 64-bit words.
+    template <typename Entry>
+    Entry* newEntry(const SymbolicState& state) {
+        static_assert(sizeof(Entry) % sizeof(uint64_t) == 0);
+        const StoredStateParts parts = store(state);
+        Entry* entry;
+        try {
+            entry = ::new (allocator_->allocate(wordsOf<Entry>())) Entry();
+        } catch (...) {
+            release(parts);
+            throw;
+        }
+        static_cast<StoredStateParts&>(*entry) = parts;
+        return entry;
+    }
+    template <typename Entry>
+    void freeEntry(Entry* entry) {
+        release(*entry);
+        deallocate(entry);
+    }
+    template <typename Entry>
+    void deallocate(Entry* entry) {
+        entry->~Entry();
+        allocator_->deallocate(reinterpret_cast<uint32_t*>(entry), wordsOf<Entry>());
+    }
+
     storage::ZoneStorage& zones() const { return *zoneStorage; }
 
 private:
+    template <typename Entry>
+    static constexpr uint32_t wordsOf() {
+        return sizeof(Entry) / sizeof(uint32_t);
+    }
+
     const uint32_t integerCount;
     const uint32_t metaCount;
     const uint32_t dimension;

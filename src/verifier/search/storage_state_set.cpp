@@ -1,7 +1,6 @@
 #include "verifier/search/storage_state_set.h"
 
 #include <cassert>
-#include <new>
 
 #include "verifier/model/symbolic_state.h"
 #include "verifier/pipeline/keys.h"
@@ -30,23 +29,13 @@ StateSet<StateKey>* StorageStateSet::clone() {
 }
 
 StateEntry* StorageStateSet::newEntry(SymbolicState* state) {
-    const StoredStateParts stored = parts.store(*state);
-    Entry* entry;
-    try {
-        entry = ::new (parts.allocator().allocate(entryWords)) Entry();
-    } catch (...) {
-        parts.release(stored);
-        throw;
-    }
-    static_cast<StoredStateParts&>(*entry) = stored;
+    Entry* entry = parts.newEntry<Entry>(*state);
     recordState(entry, state);
     return entry;
 }
 
-void StorageStateSet::freeEntry(StateEntry* stateEntry) {
-    Entry* entry = entryOf(stateEntry);
-    parts.release(*entry);
-    deallocate(entry);
+void StorageStateSet::freeEntry(StateEntry* entry) {
+    parts.freeEntry(entryOf(entry));
 }
 
 AbstractStateSet::Comparison StorageStateSet::compare(StateEntry* stateEntry,
@@ -60,11 +49,6 @@ bool StorageStateSet::covers(StateEntry* stateEntry, SymbolicState* state) {
     const Entry* entry = entryOf(stateEntry);
     return parts.sameDiscrete(*entry, *state) &&
            coversWithCost(entry, state, parts.relation(*entry, *state));
-}
-
-void StorageStateSet::deallocate(Entry* entry) {
-    entry->~Entry();
-    parts.allocator().deallocate(reinterpret_cast<uint32_t*>(entry), entryWords);
 }
 
 StorageStateSet* StorageStateSet::configure(StorageStateSet* fresh) const {

@@ -38,17 +38,12 @@ protected:
     Comparison compare(StateEntry* entry, SymbolicState* state) override;
     bool covers(StateEntry* entry, SymbolicState* state) override;
 
-    // Gives the entry's memory back, keeping its stored parts.
-    void deallocate(Entry* entry);
     // Copies reduce into an empty set of this class.
     StorageStateSet* configure(StorageStateSet* fresh) const;
 
     StatePartsStorage parts;
 
 private:
-    static constexpr uint32_t entryWords = sizeof(Entry) / sizeof(uint32_t);
-    static_assert(sizeof(Entry) % sizeof(uint64_t) == 0);
-
     bool reduce = true;
 };
 

@@ -77,6 +77,20 @@ protected:
         return taken;
     }
 
+    // The integers i of the enumerated states, each released with remove.
+    std::multiset<int32_t> enumerated(PassedWaitingList& list) {
+        std::unique_ptr<pipeline::Source<SymbolicStateReference*>> stored(list.enumerate());
+        std::multiset<int32_t> seen;
+        SymbolicState* out = SymbolicState::create(system.get());
+        for (SymbolicStateReference* reference = nullptr; stored->get(reference);) {
+            reference->retrieve(out);
+            reference->release(true);
+            seen.insert(out->integers[0]);
+        }
+        out->release();
+        return seen;
+    }
+
     fixture::Collector sink;
 };
 
@@ -148,16 +162,7 @@ TEST_F(PassedWaitingLists, EnumerationYieldsEveryStoredStateOnceWaitingOnesInclu
     for (int32_t i = 0; i < 6; ++i) offer(*list, i, box(0, 5));
     drain(*list);
     for (int32_t i = 6; i < 10; ++i) offer(*list, i, box(0, 5));
-    std::unique_ptr<pipeline::Source<SymbolicStateReference*>> stored(list->enumerate());
-    std::multiset<int32_t> seen;
-    SymbolicState* out = SymbolicState::create(system.get());
-    for (SymbolicStateReference* reference = nullptr; stored->get(reference);) {
-        reference->retrieve(out);
-        reference->release(true);
-        seen.insert(out->integers[0]);
-    }
-    out->release();
-    EXPECT_EQ(seen, (std::multiset<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(enumerated(*list), (std::multiset<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(list->stateCount(), 10) << "the enumeration's release keeps them";
 }
 
@@ -452,16 +457,7 @@ TEST_F(PassedWaitingLists, CombinedStoreListsKeepTheirStatesUnderTheirOwners) {
     EXPECT_EQ(zone.relation(box(0, 9)), dbm::Equal);
     EXPECT_FALSE(next(*first, zone, i));
 
-    std::unique_ptr<pipeline::Source<SymbolicStateReference*>> stored(first->enumerate());
-    std::multiset<int32_t> seen;
-    SymbolicState* out = SymbolicState::create(system.get());
-    for (SymbolicStateReference* reference = nullptr; stored->get(reference);) {
-        reference->retrieve(out);
-        reference->release(true);
-        seen.insert(out->integers[0]);
-    }
-    out->release();
-    EXPECT_EQ(seen, (std::multiset<int32_t>{1, 2}));
+    EXPECT_EQ(enumerated(*first), (std::multiset<int32_t>{1, 2}));
     auto& figures = dynamic_cast<StatisticsProvider&>(*first);
     EXPECT_EQ(figures.getStatistic(1), 2);
     EXPECT_EQ(figures.getStatistic(2), 0);
