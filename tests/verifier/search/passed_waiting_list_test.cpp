@@ -325,8 +325,8 @@ TEST_F(PassedWaitingLists, TheOptionsChooseTheList) {
 }
 
 // Tens and units of i: 13 and 12 go after 11, in the order of their
-// progress, whatever their order of arrival; 14 of equal progress waits in
-// the layer being explored. Layers behind leave memory.
+// progress, whatever their order of arrival; another 11 (another zone, equal
+// progress) waits in the layer being explored. Layers behind leave memory.
 TEST_F(PassedWaitingLists, SweepLineLayersGoByProgress) {
     auto list = started(newSharedSweepLinePassedWaitingList(0, 0, tensAndUnits()));
     auto& figures = dynamic_cast<StatisticsProvider&>(*list);
