@@ -67,6 +67,22 @@ public:
     Enumerator<StateKey>* enumerate() override;
     uint32_t size() override { return members; }
 
+    // Makes a new zone of the dimension the only zone of out, its matrix
+    // written by fill(matrix) (for two clocks or more; the one-clock zone
+    // has nothing to write).
+    template <typename Fill>
+    static void restoreZone(dbm::fed_t& out, uint32_t dimension, Fill fill) {
+        if (dimension <= 1) {
+            out.setEmptyOfDim(dimension);
+            out.setInit();
+            return;
+        }
+        dbm::dbm_record_t* record = dbm::makeDbmRecord(dimension);
+        const dbm::dbm_t zone = dbm::dbm_t::adopt(record);
+        fill(record->bounds());
+        out.assignZone(zone);
+    }
+
     // Yields each member once, bucket by bucket, each chain from its head.
     // The entry last yielded may be removed; adding ends the enumeration's
     // validity (the table may grow).
@@ -127,21 +143,6 @@ protected:
     // The header words a kind keeps of the state, and gives back.
     static void recordState(StateEntry* entry, SymbolicState* state);
     static void restoreState(const StateEntry* entry, SymbolicState* out);
-    // Makes a new zone of the dimension the only zone of out, its matrix
-    // written by fill(matrix) (for two clocks or more; the one-clock zone
-    // has nothing to write).
-    template <typename Fill>
-    static void restoreZone(dbm::fed_t& out, uint32_t dimension, Fill fill) {
-        if (dimension <= 1) {
-            out.setEmptyOfDim(dimension);
-            out.setInit();
-            return;
-        }
-        dbm::dbm_record_t* record = dbm::makeDbmRecord(dimension);
-        const dbm::dbm_t zone = dbm::dbm_t::adopt(record);
-        fill(record->bounds());
-        out.assignZone(zone);
-    }
 
 private:
     void freeChain(StateEntry* from, const StateEntry* to);

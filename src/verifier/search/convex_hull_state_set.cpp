@@ -6,7 +6,7 @@
 void ConvexHullStateSet::start() {
     StorageStateSet::start();
     bool exact = true;
-    zones().setProperty(pipeline::keys::exactRelation, &exact);
+    parts.zones().setProperty(pipeline::keys::exactRelation, &exact);
 }
 
 StateSet<StateKey>* ConvexHullStateSet::clone() {
@@ -16,13 +16,13 @@ StateSet<StateKey>* ConvexHullStateSet::clone() {
 AbstractStateSet::Comparison ConvexHullStateSet::compare(StateEntry* stateEntry,
                                                          SymbolicState* state) {
     Entry* entry = entryOf(stateEntry);
-    if (!sameDiscrete(entry, state)) return unrelated;
-    switch (looseRelation(entry, state)) {
+    if (!parts.sameDiscrete(*entry, *state)) return unrelated;
+    switch (parts.looseRelation(*entry, *state)) {
         case dbm::Subset:
         case dbm::Equal:
             return covering;
         case dbm::Different:
-            hullInto(state, entry);
+            parts.hullInto(*state, *entry);
             break;
         default:
             break;
@@ -33,21 +33,15 @@ AbstractStateSet::Comparison ConvexHullStateSet::compare(StateEntry* stateEntry,
 
 bool ConvexHullStateSet::covers(StateEntry* stateEntry, SymbolicState* state) {
     const Entry* entry = entryOf(stateEntry);
-    if (!sameDiscrete(entry, state)) return false;
-    if (included(entry, state)) return true;
-    if (relation(entry, state) == dbm::Different) hullInto(state, entry);
+    if (!parts.sameDiscrete(*entry, *state)) return false;
+    if (parts.included(*entry, *state)) return true;
+    if (parts.relation(*entry, *state) == dbm::Different) parts.hullInto(*state, *entry);
     return false;
 }
 
-void ConvexHullStateSet::hullInto(SymbolicState* state, const Entry* entry) {
-    dbm::dbm_t hull = state->zone.firstZone();
-    zones().convexUnion(hull.makePrivate(), zoneDimension(), entry->zone);
-    state->zone.assignZone(hull);
-}
-
 void ConvexHullStateSet::replaceZone(Entry* entry, const SymbolicState* state) {
-    const uint32_t* stored = storeZone(state);
-    zones().release(entry->zone);
+    const uint32_t* stored = parts.storeZone(*state);
+    parts.zones().release(entry->zone);
     entry->zone = stored;
 }
 

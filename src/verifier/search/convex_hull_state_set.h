@@ -25,9 +25,6 @@ protected:
     bool covers(StateEntry* entry, SymbolicState* state) override;
 
 private:
-    // The state's first zone becomes its only zone, grown to the hull with
-    // the entry's zone.
-    void hullInto(SymbolicState* state, const Entry* entry);
     // The entry's zone becomes the state's first zone.
     void replaceZone(Entry* entry, const SymbolicState* state);
 };

@@ -4,6 +4,7 @@
 #include "verifier/pipeline/keys.h"
 #include "verifier/search/bit_state_hashing_passed_waiting_list.h"
 #include "verifier/search/bit_state_passed_list.h"
+#include "verifier/search/shared_sweep_line_passed_waiting_list.h"
 #include "verifier/search/simple_passed_list.h"
 #include "verifier/search/simple_passed_waiting_list.h"
 
@@ -21,7 +22,9 @@ List* reduced(List* list, int32_t representation) {
 
 }  // namespace
 
-PassedWaitingList* newPassedWaitingListFor(int32_t representation, int32_t searchOrder) {
+PassedWaitingList* newPassedWaitingListFor(
+    int32_t representation, int32_t searchOrder,
+    const std::vector<System::ProgressMeasure>& progressMeasures) {
     if (representation > convexHullRepresentation) throw Bug("Representation not supported");
     if (searchOrder < 0 || searchOrder > 4) throw Bug("Order not supported");
     const int32_t orderCode = searchOrder == 0 ? 0 : searchOrder == 3 ? 2 : 1;
@@ -30,7 +33,11 @@ PassedWaitingList* newPassedWaitingListFor(int32_t representation, int32_t searc
     }
     if (representation < 0) throw Bug("Representation not supported");
     const int32_t setKind = representation == convexHullRepresentation ? 1 : 0;
-    return reduced(newSimplePassedWaitingList(orderCode, setKind), representation);
+    if (progressMeasures.empty()) {
+        return reduced(newSimplePassedWaitingList(orderCode, setKind), representation);
+    }
+    return reduced(newSharedSweepLinePassedWaitingList(orderCode, setKind, progressMeasures),
+                   representation);
 }
 
 PassedList* newPassedListFor(int32_t representation) {

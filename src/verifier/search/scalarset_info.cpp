@@ -1,6 +1,7 @@
 #include "verifier/search/scalarset_info.h"
 
 #include <algorithm>
+#include <ostream>
 #include <utility>
 
 using namespace KESTO;
@@ -23,6 +24,13 @@ bool sameScalarset(const type_t& a, const type_t& b) {
 
 void append(std::vector<int32_t>& to, const std::vector<int32_t>& from) {
     to.insert(to.end(), from.begin(), from.end());
+}
+
+// "{" the values joined by "," "}" and a line end.
+void printList(std::ostream& out, const std::vector<int32_t>& values) {
+    out << '{';
+    for (size_t k = 0; k < values.size(); ++k) out << (k == 0 ? "" : ",") << values[k];
+    out << "}\n";
 }
 
 }  // namespace
@@ -98,4 +106,25 @@ ScalarsetRecord& ScalarsetInfo::findOrAddScalarset(const type_t& type) {
     scalarset.elements.resize(static_cast<size_t>(scalarset.size));
     for (int32_t e = 0; e < scalarset.size; ++e) scalarset.elements[e].value = e;
     return scalarset;
+}
+
+std::ostream& operator<<(std::ostream& out, const ScalarsetInfo& info) {
+    out << "*** Compiled Scalarset Info ***\n";
+    out << "Number of scalarsets = " << info.getScalarsets().size() << '\n';
+    int32_t number = 0;
+    for (const ScalarsetRecord& scalarset : info.getScalarsets()) {
+        out << number++ << ":\tsize =     " << scalarset.size << '\n';
+        out << "  \ttype =     " << scalarset.type << '\n';
+        printList(out << "  \tdata =     ", scalarset.data);
+        printList(out << "  \tmetadata = ", scalarset.metadata);
+        out << "  \telement data:\n";
+        for (const ElementRecord& element : scalarset.elements) {
+            out << "  \t\t" << element.value << ":";
+            printList(out << "  \tlocations: ", element.locations);
+            printList(out << "  \t\t\tvariables: ", element.variables);
+            printList(out << "  \t\t\tmeta vars: ", element.metaVariables);
+            printList(out << "  \t\t\tclocks:    ", element.clocks);
+        }
+    }
+    return out;
 }

@@ -13,10 +13,14 @@
 // time. Their sizes come from the owner's constant evaluation, given at
 // construction. Index values outside a scalarset's elements and empty
 // ranges record nothing.
+//
+// The stream printer lists every record under "*** Compiled Scalarset Info
+// ***"; a debugging aid.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <list>
 #include <map>
 #include <vector>
@@ -68,3 +72,5 @@ private:
     std::list<ScalarsetRecord> scalarsets;
     Evaluator evaluate;
 };
+
+std::ostream& operator<<(std::ostream& out, const ScalarsetInfo& info);

@@ -14,7 +14,7 @@ StateSet<StateKey>* SharedStateSet::clone() {
 }
 
 void SharedStateSet::freeEntry(StateEntry* entry) {
-    deallocate(entryOf(entry));
+    parts.deallocate(entryOf(entry));
 }
 
 SharedStateSet* newSharedStateSet() {

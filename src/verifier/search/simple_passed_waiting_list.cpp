@@ -6,10 +6,9 @@
 #include "verifier/model/pooled_state_guard.h"
 #include "verifier/model/symbolic_state.h"
 #include "verifier/pipeline/keys.h"
-#include "verifier/search/convex_hull_state_set.h"
 #include "verifier/search/state_order_codes.h"
+#include "verifier/search/state_set_kinds.h"
 #include "verifier/search/statistics_collector.h"
-#include "verifier/search/storage_state_set.h"
 
 SimplePassedWaitingList::SimplePassedWaitingList(StateSet<StateKey>* stateSet,
                                                  StateOrder<StateKey>* order)
@@ -104,15 +103,8 @@ bool SimplePassedWaitingList::Enum::get(SymbolicStateReference*& out) {
 }
 
 PassedWaitingList* newSimplePassedWaitingList(int32_t orderCode, int32_t setKind) {
-    std::unique_ptr<StateSet<StateKey>> set;
-    if (setKind == 0) {
-        set.reset(newStorageStateSet());
-    } else if (setKind == 1) {
-        set.reset(newConvexHullStateSet());
-    } else {
-        return nullptr;
-    }
+    std::unique_ptr<StateSet<StateKey>> set(newStateSetOfKind(setKind));
     std::unique_ptr<StateOrder<StateKey>> order(newStateOrder<StateKey>(orderCode));
-    if (!order) return nullptr;
+    if (!set || !order) return nullptr;
     return new SimplePassedWaitingList(set.release(), order.release());
 }

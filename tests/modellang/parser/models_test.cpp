@@ -150,6 +150,39 @@ const Model MODELS[] = {
      "priority S 0\n"
      "priority R 0\n"
      "default chan priority 0\n"},
+    {"fischer_symmetric",
+     "template P restricted {} init idle\n"
+     "  location 0 idle\n"
+     "  location 1 req {x <= k}\n"
+     "  location 2 wait\n"
+     "  location 3 cs\n"
+     "  edge 0 idle->req guard !claimed assign x = 0\n"
+     "  edge 1 req->wait guard x <= k assign x = 0, id = pid, claimed = 1\n"
+     "  edge 2 wait->req guard !claimed assign x = 0\n"
+     "  edge 3 wait->cs guard x > k && claimed && id == pid assign 1\n"
+     "  edge 4 cs->idle guard 1 assign claimed = 0\n"
+     "process P set\n"
+     "priority P 0\n"
+     "default chan priority 0\n"},
+    {"assembly",
+     "template Feeder restricted {} init feeding\n"
+     "  location 0 feeding\n"
+     "  edge 0 feeding->feeding guard f >= 1 && fed < NP && belt < 2 assign fed++, belt++, f = 0\n"
+     "  edge 1 feeding->feeding guard done == NP assign fed = 0, done = 0, f = 0\n"
+     "template Station restricted {} init free\n"
+     "  location 0 free\n"
+     "  location 1 busy {s <= 3}\n"
+     "  edge 0 free->busy guard belt > 0 assign belt--, s = 0\n"
+     "  edge 1 busy->free guard s >= 2 assign done++\n"
+     "instance S1 of Station arguments 0 unbound 0  restricted {}\n"
+     "instance S2 of Station arguments 0 unbound 0  restricted {}\n"
+     "process Feeder\n"
+     "process S1\n"
+     "process S2\n"
+     "priority Feeder 0\n"
+     "priority S1 0\n"
+     "priority S2 0\n"
+     "default chan priority 0\n"},
 };
 
 // Both forms of a model give the same document, without errors or warnings,

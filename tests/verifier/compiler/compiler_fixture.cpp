@@ -1,5 +1,6 @@
 #include "compiler_fixture.h"
 
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -52,6 +53,34 @@ Symbol* CompiledGlobals::global(const std::string& name) const {
         if (node->name == name) return node;
     }
     throw std::runtime_error("no global " + name);
+}
+
+CompiledModel::CompiledModel(const std::string& text) : model(text, false) {
+    system = model.compiler->compile();
+}
+
+const Process& CompiledModel::process(const std::string& name) const {
+    for (const base::Ref<Process>& process : system->getProcesses()) {
+        if (process->getName() == name) return *process;
+    }
+    throw std::runtime_error("no process " + name);
+}
+
+CompiledFile::CompiledFile(const std::string& file) {
+    resetModelTables();
+    const std::string path = std::string(TEMPRA_TEST_MODELS) + "/" + file;
+    const bool newSyntax = file.find("_old") == std::string::npos;
+    if (file.ends_with(".xml")) {
+        KESTO::loadXmlModelFile(path.c_str(), &document, newSyntax);
+    } else {
+        FILE* text = std::fopen(path.c_str(), "r");
+        if (!text) throw std::runtime_error("cannot open " + path);
+        KESTO::loadTextModelFile(text, &document, newSyntax);
+        std::fclose(text);
+    }
+    if (document.hasErrors()) throw std::runtime_error(document.getErrors()[0].message);
+    compiler = base::Ref<Compiler>(new Compiler(&document));
+    system = compiler->compile();
 }
 
 std::vector<std::string> names(const VariableInfoTable& table) {

@@ -5,6 +5,11 @@
 //                     resets the process-wide tables first and compiles the
 //                     globals; parse reads one more expression over the
 //                     document's globals
+//   CompiledModel     a whole model from text, compiled after CompiledGlobals
+//                     loaded it; process finds a process by name
+//   CompiledFile      a whole model of tests/models (.xml or textual; "_old"
+//                     in the name for the old syntax), loaded, checked and
+//                     compiled after resetting the process-wide tables
 //   CompilerTest      resets the process-wide tables around each test
 //   thrown<E>         the exception of type E a call throws, or none (the
 //                     test fails then)
@@ -41,6 +46,22 @@ public:
 
     KESTO::TimedAutomataSystem document;
     base::Ref<Compiler> compiler;
+};
+
+struct CompiledModel {
+    explicit CompiledModel(const std::string& text);
+    const Process& process(const std::string& name) const;
+
+    CompiledGlobals model;
+    base::Ref<System> system;
+};
+
+struct CompiledFile {
+    explicit CompiledFile(const std::string& file);
+
+    KESTO::TimedAutomataSystem document;
+    base::Ref<Compiler> compiler;
+    base::Ref<System> system;
 };
 
 // A system line for models whose test needs only their globals.

@@ -2,7 +2,6 @@
 // the processes, locations, edges and priorities the model says.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,29 +47,6 @@ std::vector<std::string> describe(const System& system) {
     }
     return lines;
 }
-
-struct CompiledFile {
-    explicit CompiledFile(const std::string& file) {
-        resetModelTables();
-        const std::string path = std::string(TEMPRA_TEST_MODELS) + "/" + file;
-        const bool newSyntax = file.find("_old") == std::string::npos;
-        if (file.ends_with(".xml")) {
-            KESTO::loadXmlModelFile(path.c_str(), &document, newSyntax);
-        } else {
-            FILE* text = std::fopen(path.c_str(), "r");
-            if (!text) throw std::runtime_error("cannot open " + path);
-            KESTO::loadTextModelFile(text, &document, newSyntax);
-            std::fclose(text);
-        }
-        if (document.hasErrors()) throw std::runtime_error(document.getErrors()[0].message);
-        compiler = base::Ref<Compiler>(new Compiler(&document));
-        system = compiler->compile();
-    }
-
-    KESTO::TimedAutomataSystem document;
-    base::Ref<Compiler> compiler;
-    base::Ref<System> system;
-};
 
 TEST_F(CompilerTest, ModelsCompileIntoTheirProcesses) {
     const std::map<std::string, std::vector<std::string>> expected = {
@@ -128,6 +104,24 @@ TEST_F(CompilerTest, ModelsCompileIntoTheirProcesses) {
              " 0:idle->busy:take[w]? -2 1:busy->idle:finish[w]! 5",
              "Worker(2) of Worker prio 1 (w=2) init idle: idle busy{x <= ws[w].load};"
              " 0:idle->busy:take[w]? -3 1:busy->idle:finish[w]! 6",
+         }},
+        {"fischer_symmetric",
+         {
+             "P(0) of P prio 0 (pid=0) init idle: idle req{x <= k} wait cs; 0:idle->req:tau"
+             " 1:req->wait:tau 2:wait->req:tau 3:wait->cs:tau 4:cs->idle:tau",
+             "P(1) of P prio 0 (pid=1) init idle: idle req{x <= k} wait cs; 0:idle->req:tau"
+             " 1:req->wait:tau 2:wait->req:tau 3:wait->cs:tau 4:cs->idle:tau",
+             "P(2) of P prio 0 (pid=2) init idle: idle req{x <= k} wait cs; 0:idle->req:tau"
+             " 1:req->wait:tau 2:wait->req:tau 3:wait->cs:tau 4:cs->idle:tau",
+         }},
+        {"assembly",
+         {
+             "Feeder of Feeder prio 0 () init feeding: feeding; 0:feeding->feeding:tau"
+             " 1:feeding->feeding:tau",
+             "S1 of Station prio 0 () init free: free busy{s <= 3}; 0:free->busy:tau"
+             " 1:busy->free:tau",
+             "S2 of Station prio 0 () init free: free busy{s <= 3}; 0:free->busy:tau"
+             " 1:busy->free:tau",
          }},
         {"handover_old",
          {

@@ -17,22 +17,6 @@ using namespace fixture;
 
 namespace {
 
-struct CompiledModel {
-    explicit CompiledModel(const std::string& text) : model(text, false) {
-        system = model.compiler->compile();
-    }
-
-    const Process& process(const std::string& name) const {
-        for (const base::Ref<Process>& process : system->getProcesses()) {
-            if (process->getName() == name) return *process;
-        }
-        throw std::runtime_error("no process " + name);
-    }
-
-    CompiledGlobals model;
-    base::Ref<System> system;
-};
-
 std::vector<std::string> processNames(const System& system) {
     std::vector<std::string> names;
     for (const base::Ref<Process>& process : system.getProcesses()) {

@@ -1,11 +1,15 @@
 #include "exploration_loop.h"
 
+#include <algorithm>
+
 #include "model_fixture.h"
 #include "verifier/model/pooled_state_guard.h"
 #include "verifier/pipeline/keys.h"
 #include "verifier/pipeline/observable_filter.h"
 #include "verifier/search/delay_filter.h"
 #include "verifier/search/lazy_copy_filter.h"
+#include "verifier/search/priority_filter.h"
+#include "verifier/search/statistics_provider.h"
 #include "verifier/search/successor_filter.h"
 #include "verifier/search/transition_filter.h"
 
@@ -81,33 +85,41 @@ void StoredStates::release(bool remove) {
     stored[current] = nullptr;
 }
 
-bool Exploration::Release::put(TransitionPair* pair) {
+bool Exploration::Reached::put(TransitionPair* pair) {
+    const SymbolicState& state = *pair->first;
+    const uint32_t* ids = state.getLocationIds();
+    const int32_t* values = state.integers.data();
+    exploration.reached.insert(
+        {{ids, ids + state.getProcessCount()}, {values, values + state.integers.size()}});
+    ++exploration.passedOn;
     pair->first->release();
     return true;
 }
 
-Exploration::Exploration(System* system, std::vector<PairFilter*> stages, SortingFilter* sorting)
-    : list(new StoredStates()), system(system) {
+Exploration::Exploration(System* system, std::vector<PairFilter*> stages, SortingFilter* sorting,
+                         PassedWaitingList* list)
+    : list(list != nullptr ? list : new StoredStates()), system(system), reachedSink(*this) {
     auto* observable = new pipeline::ObservableFilter<SymbolicState>(sorting);
     auto* transitions = new TransitionFilter();
-    auto* copy = new LazyCopyFilter();
+    PairFilter* copy = system->hasPriorities ? static_cast<PairFilter*>(new PriorityFilter())
+                                             : new LazyCopyFilter();
     auto* successors = new SuccessorFilter();
-    auto* delay = new DelayFilter();
+    delay = new DelayFilter();
     head = observable;
     std::vector<PairFilter*> chain = {copy, successors};
     if (sorting != nullptr) chain.push_back(sorting);
     chain.push_back(delay);
     chain.insert(chain.end(), stages.begin(), stages.end());
 
-    collection.add(list);
+    collection.add(this->list);
     collection.add(observable);
     collection.add(transitions);
     for (PairFilter* stage : chain) collection.add(stage);
     observable->connect(transitions);
     transitions->connect(copy);
     for (size_t k = 0; k + 1 < chain.size(); ++k) chain[k]->connect(chain[k + 1]);
-    chain.back()->connect(list);
-    list->connect(&passedOn);
+    chain.back()->connect(this->list);
+    this->list->connect(&reachedSink);
 
     int32_t reductionLevel = 1;
     collection.setProperty(pipeline::keys::system, system);
@@ -119,20 +131,25 @@ bool Exploration::run(int32_t limit) {
     SymbolicState* initial = system->getInitialState();
     initial->traceIndex = -1;
     initial->mustStore = 1;
-    if (!initial->isUrgent()) initial->delay();
-    initial->applyInvariants();
     TransitionPair first(initial, ConstEdgeArray::empty);
-    list->put(&first);
+    delay->put(&first);
+    peakStored = storedStates();
     SymbolicStateReference* reference = nullptr;
     while (list->get(reference)) {
-        if (list->stateCount() > limit) return false;
+        if (storedStates() > limit) return false;
         PooledStateGuard next(SymbolicState::create(system));
         reference->retrieve(next.get());
-        reference->release(false);
+        reference->release(next.get()->mustStore == 0);
         head->put(next.keep());
+        peakStored = std::max(peakStored, storedStates());
     }
     collection.finish();
     return true;
+}
+
+int32_t Exploration::storedStates() const {
+    if (auto* figures = dynamic_cast<StatisticsProvider*>(list)) return figures->getStatistic(1);
+    return list->stateCount();
 }
 
 }  // namespace fixture

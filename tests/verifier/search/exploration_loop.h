@@ -7,14 +7,20 @@
 //                    stored state has its discrete part and a zone that
 //                    includes its zone; waiting states leave depth first;
 //                    clear drops them all
-//   Exploration      transition, copy, successor, [sorting,] delay and the
-//                    given stages into a StoredStates list; run explores
-//                    from the initial state (delayed unless urgent) until
-//                    nothing waits or the list holds more than a limit of
-//                    states
+//   Exploration      transition, copy (priority for a model with
+//                    priorities), successor, [sorting,] delay and the given
+//                    stages into a passed/waiting list (a StoredStates list
+//                    unless another is given); run explores as the model
+//                    checker does, from the initial state put into the delay
+//                    stage, releasing each explored state with remove when
+//                    it need not stay stored, until nothing waits or the
+//                    list holds more than a limit of states. It records the
+//                    discrete part of every state the list passes on and the
+//                    largest number of states stored at once
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "verifier/model/edge.h"
@@ -60,9 +66,9 @@ public:
 
     // stages (owned) stand between the delay filter and the list, in order;
     // a sorting filter (owned), when given, follows the successor filter and
-    // observes the head.
+    // observes the head; the list is owned.
     explicit Exploration(System* system, std::vector<PairFilter*> stages = {},
-                         SortingFilter* sorting = nullptr);
+                         SortingFilter* sorting = nullptr, PassedWaitingList* list = nullptr);
 
     // For properties beyond the System and the reduction level 1.
     pipeline::ConnectableCollection& components() { return collection; }
@@ -70,20 +76,38 @@ public:
     // Starts the pipeline and explores; false when the list grew beyond
     // limit states.
     bool run(int32_t limit = 1000);
+    // The states the list holds (its statistic 1 when it has statistics).
+    int32_t storedStates() const;
+    // The default list.
+    StoredStates& storedList() const { return dynamic_cast<StoredStates&>(*list); }
 
-    StoredStates* list;
+    PassedWaitingList* const list;
+    struct Discrete {
+        std::vector<uint32_t> locations;  // ids
+        std::vector<int32_t> integers;
+        auto operator<=>(const Discrete&) const = default;
+    };
+    // Of each state the list passed on.
+    std::set<Discrete> reached;
+    int32_t passedOn = 0;
+    int32_t peakStored = 0;
 
 private:
-    // Owns what the list passes on.
-    class Release : public pipeline::Sink<TransitionPair> {
+    // Records and releases what the list passes on.
+    class Reached : public pipeline::Sink<TransitionPair> {
     public:
+        explicit Reached(Exploration& exploration) : exploration(exploration) {}
         bool put(TransitionPair* pair) override;
+
+    private:
+        Exploration& exploration;
     };
 
     System* system;
     pipeline::ConnectableCollection collection;
     pipeline::Sink<SymbolicState>* head;
-    Release passedOn;
+    PairFilter* delay;
+    Reached reachedSink;
 };
 
 }  // namespace fixture

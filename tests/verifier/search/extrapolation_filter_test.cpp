@@ -329,7 +329,7 @@ TEST_F(ExtrapolationTest, AnUnboundedClockExploresToTheEndUnderEachExtrapolation
         ASSERT_TRUE(exploration.run(200));
         EXPECT_EQ(check.violations, 0) << "an extrapolated zone lost valuations";
         std::set<uint32_t> reached;
-        for (SymbolicState* state : exploration.list->stored) {
+        for (SymbolicState* state : exploration.storedList().stored) {
             if (state != nullptr) reached.insert(state->getLocationIds()[0]);
         }
         EXPECT_EQ(reached, (std::set<uint32_t>{0, 1, 2}));

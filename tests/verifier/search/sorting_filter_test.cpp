@@ -136,7 +136,7 @@ TEST_F(SortingFilterTest, RandomDepthFirstStoresAsManyStatesAsDepthFirst) {
 
     const auto storedOrder = [](const fixture::Exploration& exploration) {
         std::vector<std::vector<uint32_t>> order;
-        for (SymbolicState* state : exploration.list->stored) {
+        for (SymbolicState* state : exploration.storedList().stored) {
             const uint32_t* ids = state->getLocationIds();
             order.emplace_back(ids, ids + state->getProcessCount());
         }
