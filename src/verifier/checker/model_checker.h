@@ -104,6 +104,13 @@ public:
     const base::Ref<TraceStore>& getTraceStore() const { return traceStore; }
 
 private:
+    // An evaluation or compile error, as an error of the document at its
+    // position.
+    template <typename Error>
+    void addError(const Error& error) {
+        const KESTO::position_t position = error.getPosition();
+        document->addError(position.start, position.end, error.what());
+    }
     // Runs work; evaluation and compile errors become a document error and
     // status 5 (false), other exceptions status 5 and leave.
     template <typename Work>
