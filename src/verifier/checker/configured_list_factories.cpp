@@ -1,11 +1,17 @@
 #include "verifier/checker/configured_list_factories.h"
 
+#include "verifier/checker/checker_switches.h"
 #include "verifier/checker/process_configuration.h"
 #include "verifier/search/list_factories.h"
 
 PassedWaitingList* newPassedWaitingList() {
-    const VerifierOptions& options = processConfiguration().listOptions;
-    return newPassedWaitingListFor(options.representation, options.order);
+    const ProcessConfiguration& shared = processConfiguration();
+    const VerifierOptions& options = shared.listOptions;
+    if (sweepLineDisabled().isOn() || !shared.currentSystem) {
+        return newPassedWaitingListFor(options.representation, options.order);
+    }
+    return newPassedWaitingListFor(options.representation, options.order,
+                                   shared.currentSystem->progressMeasures);
 }
 
 PassedList* newPassedList() {

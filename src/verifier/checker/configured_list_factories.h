@@ -4,7 +4,9 @@
 // build the lists of the configured options (listOptions of
 // process_configuration.h) with the search folder's factories
 // (list_factories.h), and throw the Bug of those for an unknown
-// representation or search order. The caller owns the list.
+// representation or search order. A model with progress measures gets the
+// sweep-line list unless TEMPRA_DISABLE_SWEEPLINE is set
+// (checker_switches.h). The caller owns the list.
 #pragma once
 
 #include "verifier/search/passed_list.h"

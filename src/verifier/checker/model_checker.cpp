@@ -1,6 +1,7 @@
 #include "verifier/checker/model_checker.h"
 
 #include "dbm/bound.h"
+#include "verifier/checker/checker_switches.h"
 #include "verifier/checker/configured_list_factories.h"
 #include "verifier/checker/cost_functions.h"
 #include "verifier/checker/job_progress_filter.h"
@@ -14,6 +15,7 @@
 #include "verifier/pipeline/keys.h"
 #include "verifier/search/cost_sorting_filter.h"
 #include "verifier/search/random_sorting_filter.h"
+#include "verifier/search/symmetry_filter.h"
 
 namespace {
 
@@ -128,6 +130,10 @@ void ModelChecker::configure(const ExtrapolationInfo& bounds, bool lowerUpperAll
         configuration.set(names::sortingFilter, createCostSortingFilter);
     }
     if (system->hasPriorities) configuration.alias(names::copyFilter, names::priorityFilter);
+    // Canonical orders of symmetric states would break the concrete traces.
+    if (compiler->hasScalarsets() && options.traceKind == 0 && !symmetryDisabled().isOn()) {
+        configuration.set(names::symmetryFilter, createSymmetryFilter);
+    }
     switch (extrapolation) {
         case Options::noExtrapolation:
             configuration.erase(names::extrapolationFilter);

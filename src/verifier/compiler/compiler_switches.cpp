@@ -1,47 +1,34 @@
 #include "verifier/compiler/compiler_switches.h"
 
-#include <cstdlib>
-#include <optional>
+#include "base/environment_switch.h"
 
 namespace {
 
-std::optional<bool>& compileOnlySwitch() {
-    static std::optional<bool> enabled;
-    return enabled;
-}
-
-std::optional<bool>& debugListingSwitch() {
-    static std::optional<bool> enabled;
-    return enabled;
-}
-
-bool readOnce(std::optional<bool>& enabled, const char* variable) {
-    if (!enabled) enabled = std::getenv(variable) != nullptr;
-    return *enabled;
-}
+constinit base::EnvironmentSwitch compileOnly("TEMPRA_COMPILE_ONLY");
+constinit base::EnvironmentSwitch debugListing("TEMPRA_DEBUG_VM");
 
 }  // namespace
 
 bool compileOnlyMode() {
-    return readOnce(compileOnlySwitch(), "TEMPRA_COMPILE_ONLY");
+    return compileOnly.isOn();
 }
 
 void setCompileOnlyMode(bool enabled) {
-    compileOnlySwitch() = enabled;
+    compileOnly.set(enabled);
 }
 
 void resetCompileOnlyMode() {
-    compileOnlySwitch().reset();
+    compileOnly.reset();
 }
 
 bool debugListingMode() {
-    return readOnce(debugListingSwitch(), "TEMPRA_DEBUG_VM");
+    return debugListing.isOn();
 }
 
 void setDebugListingMode(bool enabled) {
-    debugListingSwitch() = enabled;
+    debugListing.set(enabled);
 }
 
 void resetDebugListingMode() {
-    debugListingSwitch().reset();
+    debugListing.reset();
 }

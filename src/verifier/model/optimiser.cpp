@@ -9,21 +9,17 @@
 //
 // Division, remainder and the shifts are never folded (their run-time errors
 // stay), nor is an array subscript out of range.
-#include <cstdlib>
 #include <initializer_list>
-#include <optional>
 #include <utility>
 
+#include "base/environment_switch.h"
 #include "verifier/model/operators.h"
 #include "verifier/model/optimiser_switch.h"
 #include "verifier/model/program.h"
 
 namespace {
 
-std::optional<bool>& optimiserSwitch() {
-    static std::optional<bool> enabled;
-    return enabled;
-}
+constinit base::EnvironmentSwitch disabled("TEMPRA_DISABLE_OPTIMISER");
 
 bool isOneOf(Opcode opcode, std::initializer_list<Opcode> opcodes) {
     for (const Opcode candidate : opcodes) {
@@ -35,17 +31,15 @@ bool isOneOf(Opcode opcode, std::initializer_list<Opcode> opcodes) {
 }  // namespace
 
 bool optimiserEnabled() {
-    std::optional<bool>& enabled = optimiserSwitch();
-    if (!enabled) enabled = std::getenv("TEMPRA_DISABLE_OPTIMISER") == nullptr;
-    return *enabled;
+    return !disabled.isOn();
 }
 
 void setOptimiserEnabled(bool enabled) {
-    optimiserSwitch() = enabled;
+    disabled.set(!enabled);
 }
 
 void resetOptimiserSwitch() {
-    optimiserSwitch().reset();
+    disabled.reset();
 }
 
 void Program::optimise() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checker_fixture.h"
+#include "verifier/checker/checker_switches.h"
 #include "verifier/checker/cost_functions.h"
 #include "verifier/checker/job_progress_filter.h"
 #include "verifier/checker/reachability_filter.h"
@@ -242,6 +243,42 @@ TEST_F(Configuration, TheListRegistersItsFiguresWithTheJobsCollector) {
     ASSERT_FALSE(collector->getDescriptors().empty());
     const StatisticsDescriptor& first = collector->getDescriptors().front();
     EXPECT_GT(first.provider->getStatistic(first.id), 0);
+}
+
+// Symmetry reduction and the sweep line are on for the models that allow
+// them, unless their switch is set: the verdicts agree, and the states the
+// list holds at the end are fewer with the reduction.
+TEST_F(Configuration, SymmetryAndTheSweepLineFollowTheModelAndTheirSwitches) {
+    struct Case {
+        const char* model;
+        const char* property;
+        base::EnvironmentSwitch& disabled;
+    };
+    const Case cases[] = {
+        {"fischer_symmetric.tm",
+         "A[] forall (i : pid_t) forall (j : pid_t) P(i).cs && P(j).cs imply i == j",
+         symmetryDisabled()},
+        {"assembly.tm", "A[] done <= fed && fed - done <= 4", sweepLineDisabled()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        int32_t stored[2] = {0, 0};
+        for (const bool off : {false, true}) {
+            c.disabled.set(off);
+            Loaded model(c.model);
+            base::Ref<DefaultStatisticsCollector> collector(new DefaultStatisticsCollector());
+            ModelChecker checker(&model.document, VerifierOptions());
+            TestJob job(checker, c.property);
+            job.statistics = collector.get();
+            EXPECT_EQ(letter(job.check()), 'T');
+            for (const StatisticsDescriptor& d : collector->getDescriptors()) {
+                if (d.name == "Size") stored[off] = d.provider->getStatistic(d.id);
+            }
+        }
+        c.disabled.reset();
+        EXPECT_GT(stored[0], 0);
+        EXPECT_LT(stored[0], stored[1]);
+    }
 }
 
 using Reuse = CheckerTest;
