@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "verifier/model/edge.h"
 #include "verifier/model/protocol_error.h"
 
 namespace {
@@ -65,14 +66,26 @@ void writeEscaped(std::ostream& out, std::string_view text) {
 void writeItems(std::ostream& out, std::string_view kind, const std::vector<KESTO::error_t>& list) {
     for (const KESTO::error_t& item : list) {
         out << kind << "\n";
-        writeEscaped(out, item.start.path);
-        out << item.start.line << " " << column(item.position.start, item.start) << " "
-            << item.end.line << " " << column(item.position.end, item.end) << "\n";
+        if (item.position.end == KESTO::position_t().end) {
+            // No place in the model's text: the whole document.
+            writeEscaped(out, "/nta");
+            out << "0 0 0 0\n";
+        } else {
+            writeEscaped(out, item.start.path);
+            out << item.start.line << " " << column(item.position.start, item.start) << " "
+                << item.end.line << " " << column(item.position.end, item.end) << "\n";
+        }
         writeEscaped(out, item.message);
     }
 }
 
 void writeNames(std::ostream& out, const std::vector<std::string>& names) {
     for (const std::string& name : names) out << name << " ";
+    out << ".\n";
+}
+
+void writeTransition(std::ostream& out, ConstEdgeArray edges) {
+    out << edges.size() - 1 << "\n";
+    for (Edge* const* edge = edges.get(); *edge != nullptr; ++edge) (*edge)->write(out);
     out << ".\n";
 }

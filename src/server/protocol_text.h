@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modellang/error.h"
+#include "verifier/model/edge_array.h"
 
 // A client block: everything after the command line up to, not including, a
 // line that is exactly "." (the line end before it belongs to the marker),
@@ -28,8 +29,14 @@ void writeEscaped(std::ostream& out, std::string_view text);
 
 // One item per error or warning: the kind word, the escaped element path of
 // its start, the line "startLine startColumn endLine endColumn" (columns
-// 1-based within their lines) and the escaped message.
+// 1-based within their lines) and the escaped message. An error without a
+// place in the text (a position without end) is placed at "/nta", line and
+// column 0, as the whole document.
 void writeItems(std::ostream& out, std::string_view kind, const std::vector<KESTO::error_t>& list);
 
 // Each name and a blank, then ".\n": names are not escaped.
 void writeNames(std::ostream& out, const std::vector<std::string>& names);
+
+// A transition: its edge count, a line "process edge-number+1" per edge,
+// and ".".
+void writeTransition(std::ostream& out, ConstEdgeArray edges);

@@ -42,8 +42,11 @@ TEST(ProtocolText, ReadBlockTakesTheLinesUpToADotLine) {
 }
 
 TEST(ProtocolText, WriteEscapedDoublesDotsAndEndsWithADot) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"a.b", "a..b.\n"}, {"", ".\n"}, {"abc.", "abc...\n"}, {"..", ".....\n"}, {"x y", "x y.\n"}};
+    const std::pair<const char*, const char*> cases[] = {{"a.b", "a..b.\n"},
+                                                         {"", ".\n"},
+                                                         {"abc.", "abc...\n"},
+                                                         {"..", ".....\n"},
+                                                         {"x y", "x y.\n"}};
     for (const auto& [text, escaped] : cases) {
         std::ostringstream out;
         writeEscaped(out, text);
@@ -60,11 +63,15 @@ TEST(ProtocolText, ItemsCarryEscapedPathAndMessageAndOneBasedColumns) {
     KESTO::error_t later = error;
     later.end = {120, 0, 4, ""};
     later.position = {110, 121};
+    // Without a place in the text, the item is the document's.
+    KESTO::error_t nowhere = error;
+    nowhere.position = KESTO::position_t();
     std::ostringstream out;
-    writeItems(out, "warning", {error, later});
+    writeItems(out, "warning", {error, later, nowhere});
     EXPECT_EQ(out.str(),
               "warning\n/nta/template[1]..x.\n3 5 3 9\n$syntax_error: unexpected '..'.\n"
-              "warning\n/nta/template[1]..x.\n3 11 4 2\n$syntax_error: unexpected '..'.\n");
+              "warning\n/nta/template[1]..x.\n3 11 4 2\n$syntax_error: unexpected '..'.\n"
+              "warning\n/nta.\n0 0 0 0\n$syntax_error: unexpected '..'.\n");
 }
 
 TEST(ProtocolText, NamesAreFollowedByABlankEachAndADot) {
