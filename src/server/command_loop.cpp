@@ -5,7 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "server/model_loading.h"
 #include "server/option_commands.h"
+#include "server/property_command.h"
+#include "server/simulation_commands.h"
 #include "server/word_table.h"
 #include "verifier/model/protocol_error.h"
 #include "verifier/model/protocol_line.h"
@@ -27,7 +30,12 @@ const std::array<Command, WordTable::slotCount>& commandSlots() {
         std::array<Command, WordTable::slotCount> table{};
         table[4] = {"quit", nullptr};
         table[7] = {"version", version};
+        table[10] = {"setOptions", setOptions};
+        table[13] = {"newXMLSystem2", newXMLSystem2};
         table[14] = {"getOptionsInfo", getOptionsInfo};
+        table[15] = {"modelCheck", modelCheck};
+        table[19] = {"getTransitions", getTransitions};
+        table[20] = {"getInitialState", getInitialState};
         return table;
     }();
     return slots;
@@ -47,7 +55,9 @@ const Command* findCommand(std::string_view line) {
     return slot < 0 ? nullptr : &commandSlots()[static_cast<std::size_t>(slot)];
 }
 
-void answerError(std::ostream& out, const char* text) { out << "error\n" << text << "\n.\n"; }
+void answerError(std::ostream& out, const char* text) {
+    out << "error\n" << text << "\n.\n";
+}
 
 }  // namespace
 
@@ -65,7 +75,8 @@ int runCommandLoop(Session& session) {
         } catch (const ClientError& error) {
             answerError(out, error.what());
         } catch (const std::bad_alloc&) {
-            out << "error\nOut of memory. See \n" << outOfMemoryPage << "\nfor more information.\n.\n";
+            out << "error\nOut of memory. See \n"
+                << outOfMemoryPage << "\nfor more information.\n.\n";
         } catch (const std::exception& error) {
             answerError(out, error.what());
             out.flush();
@@ -73,5 +84,6 @@ int runCommandLoop(Session& session) {
         }
         out.flush();
     }
+    session.releaseModelChecker();
     return 0;
 }

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "server_process.h"
+#include "session_fixture.h"
 
 namespace {
 
-constexpr const char* banner = "ok\n.\n";
-
-std::string unknown(const std::string& line) { return "error\n" + line + ": Unknown command\n.\n"; }
+using session::banner;
+using session::unknown;
 
 // The answer of getOptionsInfo, a fixed line.
 const std::string optionsInfo =
@@ -52,13 +52,13 @@ TEST(CommandLoop, SessionsAnswerByteForByte) {
         {"quit ends without an answer", "quit\ngetOptionsInfo\n", "", 0},
         {"a last command without a line end runs", "getOptionsInfo", optionsInfo, 0},
         {"empty lines answer nothing", "\n\n\ngetOptionsInfo\n\n", optionsInfo, 0},
-        {"words that are almost quit",
-         "Quit\nquit \nquit\r\nqui\nquitquit\n",
+        {"words that are almost quit", "Quit\nquit \nquit\r\nqui\nquitquit\n",
          unknown("Quit") + unknown("quit ") + unknown("quit\r") + unknown("qui") +
              unknown("quitquit"),
          0},
-        {"a 16-character word is no command", "getInitialStates\n", unknown("getInitialStates"),
-         0},
+        {"a 16-character word is no command", "getInitialStates\n", unknown("getInitialStates"), 0},
+        {"a handler's error leaves the loop running", "getInitialState\ngetOptionsInfo\n",
+         session::error("No system received") + optionsInfo, 0},
         {"a line is cut to 18 characters and its rest dropped",
          "getOptionsInfo.getOptionsInfo\ngetOptionsInfo\n",
          unknown("getOptionsInfo.get") + optionsInfo, 0},
