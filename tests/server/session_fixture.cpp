@@ -9,6 +9,56 @@
 
 namespace session {
 
+namespace {
+
+std::string escaped(const std::string& text) {
+    std::string xml;
+    for (char c : text) {
+        switch (c) {
+            case '<':
+                xml += "&lt;";
+                break;
+            case '>':
+                xml += "&gt;";
+                break;
+            case '&':
+                xml += "&amp;";
+                break;
+            default:
+                xml += c;
+        }
+    }
+    return xml;
+}
+
+std::string element(const std::string& tag, const std::string& text) {
+    return text.empty() ? "" : "<" + tag + ">" + escaped(text) + "</" + tag + ">";
+}
+
+std::string label(const std::string& kind, const std::string& text) {
+    return text.empty() ? "" : "<label kind=\"" + kind + "\">" + escaped(text) + "</label>";
+}
+
+}  // namespace
+
+std::string model(const std::string& globals, const std::vector<Location>& locations,
+                  const std::vector<Transition>& transitions, const std::string& locals,
+                  const std::string& parameter) {
+    std::string xml = "<nta>" + element("declaration", globals) + "<template><name>P</name>" +
+                      element("parameter", parameter) + element("declaration", locals);
+    for (const Location& l : locations) {
+        xml += "<location id=\"" + l.name + "\"><name>" + l.name + "</name>" +
+               label("invariant", l.invariant) + (l.committed ? "<committed/>" : "") +
+               "</location>";
+    }
+    xml += "<init ref=\"" + locations.front().name + "\"/>";
+    for (const Transition& t : transitions) {
+        xml += "<transition><source ref=\"" + t.source + "\"/><target ref=\"" + t.target + "\"/>" +
+               label("guard", t.guard) + label("assignment", t.assignment) + "</transition>";
+    }
+    return xml + "</template><system>system P;</system></nta>";
+}
+
 std::string load(std::string_view xml) {
     std::string text = "newXMLSystem2\n";
     text += xml;
