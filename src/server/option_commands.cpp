@@ -59,6 +59,14 @@ void change(Session& session, T& stored, T value) {
     stored = value;
 }
 
+// As change, for a value that must lie in 0 to high unless it equals the
+// stored one.
+void changeWithin(Session& session, int32_t& stored, int32_t value, int32_t high,
+                  const char* message) {
+    if (value != stored && (value < 0 || value > high)) throw ProtocolError(message);
+    change(session, stored, value);
+}
+
 void setOption(Session& session, int32_t option, std::string_view value) {
     VerifierOptions& options = session.options;
     switch (option) {
@@ -67,21 +75,14 @@ void setOption(Session& session, int32_t option, std::string_view value) {
             change(session, options.order, v == 1 || v == 2 ? v : 0);
             break;
         }
-        case reduction: {
-            const int32_t v = readInteger(value);
-            if (v != options.reduction && (v < 0 || v > 2))
-                throw ProtocolError("Invalid reduction");
-            change(session, options.reduction, v);
+        case reduction:
+            changeWithin(session, options.reduction, readInteger(value), 2, "Invalid reduction");
             break;
-        }
-        case representation: {
+        case representation:
             // The model checker serves representations 0 to 3 only.
-            const int32_t v = readInteger(value);
-            if (v != options.representation && (v < 0 || v > 3))
-                throw ProtocolError("Invalid representation");
-            change(session, options.representation, v);
+            changeWithin(session, options.representation, readInteger(value), 3,
+                         "Invalid representation");
             break;
-        }
         case reuse:
             change(session, options.reuse, readBoolean(value[0]));
             break;
@@ -103,13 +104,9 @@ void setOption(Session& session, int32_t option, std::string_view value) {
             if (v >= 0 && v <= 4) change(session, options.extrapolation, v);
             break;
         }
-        case zoneFormat: {
-            const int32_t v = readInteger(value);
-            if (v == (session.minimalZones ? 1 : 0)) break;
-            if (v != 0 && v != 1) throw ProtocolError("Invalid zone format");
-            change(session, session.minimalZones, v == 1);
+        case zoneFormat:
+            changeWithin(session, session.zoneFormat, readInteger(value), 1, "Invalid zone format");
             break;
-        }
         case hashsize: {
             // Every valid size releases, the stored one too.
             const int32_t v = readInteger(value);
