@@ -133,4 +133,13 @@ TEST(ModelLoading, OldSyntaxOnlyUnderItsSwitch) {
     EXPECT_TRUE(answer.ends_with("\n.\n0\n")) << answer;
 }
 
+TEST(ModelLoading, CompileOnlyDumpsTheFirstModelAndEnds) {
+    int status = -1;
+    const std::string answer = runSession(load(loop) + "getInitialState\n", status,
+                                          {"TEMPRA_COMPILE_ONLY="});
+    EXPECT_TRUE(answer.starts_with(std::string(session::banner) + "layout\n")) << answer;
+    EXPECT_EQ(answer.find("ok\n", 5), std::string::npos) << answer;
+    EXPECT_EQ(status, 0);
+}
+
 }  // namespace
