@@ -80,15 +80,19 @@ void setOption(Session& session, int32_t option, std::string_view value) {
             break;
         case representation:
             // The model checker serves representations 0 to 3 only.
-            changeWithin(session, options.representation, readInteger(value), 3,
-                         "Invalid representation");
+            changeWithin(session, options.representation, readInteger(value),
+                         VerifierOptions::convexHull, "Invalid representation");
             break;
         case reuse:
             change(session, options.reuse, readBoolean(value[0]));
             break;
         case trace: {
+            // None, some, shortest, fastest.
             static constexpr std::pair<int32_t, int32_t> kindAndCriterion[] = {
-                {0, 0}, {1, 0}, {2, 3}, {2, 1}};
+                {0, VerifierOptions::noCriterion},
+                {1, VerifierOptions::noCriterion},
+                {2, VerifierOptions::shortest},
+                {2, VerifierOptions::fastest}};
             const int32_t v = readInteger(value);
             if (v < 0 || v > 3) throw ProtocolError("Invalid setting for trace option");
             const auto [kind, criterion] = kindAndCriterion[v];
@@ -101,7 +105,8 @@ void setOption(Session& session, int32_t option, std::string_view value) {
         }
         case extrapolation: {
             const int32_t v = readInteger(value);
-            if (v >= 0 && v <= 4) change(session, options.extrapolation, v);
+            if (v >= VerifierOptions::automatic && v <= VerifierOptions::lowerUpper)
+                change(session, options.extrapolation, v);
             break;
         }
         case zoneFormat:
