@@ -106,7 +106,7 @@ TEST_F(Decorators, StepBackRecorderRecordsInOrder) {
 
 TEST_F(Decorators, ResetIndicatorMarksResetValues) {
     std::vector<double> resetValues(3, -1.0);
-    ResetIndicator indicator(state, integers, metas, resetValues);
+    ResetIndicator indicator(state, integers, metas, resetValues.data());
     resetXThenY()->evaluate(&indicator);
     EXPECT_EQ(resetValues, (std::vector<double>{-1.0, 0.0, 5.0}));
     expectZoneUntouched();
@@ -140,7 +140,7 @@ TEST_F(Decorators, OnlyTheForwardingDecoratorShowsTheSymbolicState) {
     std::vector<dbm::clock_constraint_t> collected;
     SimulatingStateDecorator simulating(state, integers, metas);
     StepBackRecorder stepBack(state, integers, metas);
-    ResetIndicator indicator(state, integers, metas, resetValues);
+    ResetIndicator indicator(state, integers, metas, resetValues.data());
     ConstraintRecorder constraints(state, collected);
 
     EXPECT_EQ(forwarding.getSymbolicState(), state);
@@ -272,6 +272,36 @@ TEST_F(StepBack, UndoesTheLastResetFirst) {
     model.system->stepBack(source.get(), transition, target);
     const dbm::fed_t expected = zoneOf(3, {{y, 0, lessEqual(1)}, {0, y, lessEqual(-1)}});
     EXPECT_EQ(target.relation(expected), dbm::Equal);
+}
+
+// x != 3, as the compiler writes it (x < 3 or x > 3), cuts the valuations
+// x = 3 out of the zone, as a guard and as a source invariant alike.
+TEST_F(StepBack, DisjunctionsOfClockConditionsSplitTheZone) {
+    const uint32_t x = SmallModel::x;
+    const auto notThree = [] {
+        return ExpressionRef(new OrExpr(clockExpr(SmallModel::x, 0, 3, true),
+                                        clockExpr(0, SmallModel::x, -3, true)));
+    };
+    dbm::fed_t expected = zoneOf(3, {{x, 0, lessThan(3)}, {0, x, lessEqual(-2)}});
+    expected.unionWith(zoneOf(3, {{x, 0, lessEqual(4)}, {0, x, lessThan(-3)}}));
+    for (const bool asGuard : {true, false}) {
+        SCOPED_TRACE(asGuard ? "guard" : "invariant");
+        fixture::resetModelTables();
+        SmallModel model;
+        if (asGuard) {
+            model.tau->setGuard(fixture::constant(1), notThree(), "x != 3");
+        } else {
+            model.p1->setInvariant(notThree(), "x != 3");
+        }
+        PooledStateGuard source(model.system->getInitialState());
+        source.get()->setLocation(0, model.p1);
+        source.get()->setLocation(1, model.q1);
+        Edge* const transition[] = {model.tau, nullptr};
+        dbm::fed_t zone = zoneOf(3, {{x, 0, lessEqual(4)}, {0, x, lessEqual(-2)}});
+        model.system->stepBack(source.get(), transition, zone);
+        EXPECT_TRUE(zone.isIncludedIn(expected));
+        EXPECT_TRUE(expected.isIncludedIn(zone));
+    }
 }
 
 }  // namespace
