@@ -68,10 +68,6 @@ void DFSStack::clear() {
     }
 }
 
-void DFSStack::dropTop() {
-    unlinkTop();
-}
-
 dbm::fed_t DFSStack::predecessors(SymbolicState* source, const Step& target) {
     dbm::fed_t set = target.set;
     if (target.state->mayDelay()) set.down();

@@ -16,8 +16,7 @@
 // in a state of the cycle only where it may there.
 //
 // pop adds the top state to "verifier:PASSEDLIST" (not owned) and gives it
-// back to its pool; clear gives every state back without adding it;
-// dropTop removes the top entry whose state someone else gave back.
+// back to its pool; clear gives every state back without adding it.
 // "verifier:SYSTEM" is required; the destructor clears. Entries are reused,
 // so a path allocates nothing once it has been as deep before.
 #pragma once
@@ -45,7 +44,6 @@ public:
     bool put(TransitionPair* pair) override;
     void pop();
     void clear();
-    void dropTop();
 
     bool isEmpty() const { return top == nullptr; }
     // Null when empty.

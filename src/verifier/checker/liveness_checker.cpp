@@ -81,15 +81,13 @@ bool LivenessChecker::fanOut(TransitionPair* pair) {
     // The path reported a cycle the state closes and gave it back; it is
     // accepted all the same, so that the trace store keeps its step.
     if (!onPath) return true;
+    // The deadlock detector enumerates the state's transitions before the
+    // transition stage does, so an evaluation error leaves there, while the
+    // state is the path's, and never from the transition stage, which would
+    // give the path's state back.
     deadlockDetector->put(pair);
     unboundednessDetector->put(pair);
-    try {
-        return stateConverter->put(pair);
-    } catch (...) {
-        // The transition stage gave the state back before the error left it.
-        path->dropTop();
-        throw;
-    }
+    return stateConverter->put(pair);
 }
 
 bool LivenessChecker::put(SymbolicState* state) {
