@@ -222,8 +222,12 @@ TEST_F(ModelCheckerVerdicts, FailuresGiveTheErrorStatus) {
     {
         ModelChecker checker(&model.document, VerifierOptions());
         TestJob job(checker, "E[] P.a");
+        const ExpressionRef expression = checker.compileProperty(&job);
+        EXPECT_THROW(checker.createQuery(expression, PropertyType::leadsTo + 1), Bug);
+        // The property type is refused before the run.
+        job.record.type = PropertyType::leadsTo + 1;
         EXPECT_THROW(job.check(), Bug);
-        EXPECT_EQ(job.statuses, (std::vector<int32_t>{JobStatus::running, JobStatus::error}));
+        EXPECT_EQ(job.statuses, (std::vector<int32_t>{JobStatus::error}));
     }
 }
 
