@@ -29,29 +29,10 @@ std::string model(const std::string& globals, const std::string& invariant,
 }
 
 TEST(ModelLoading, TestModelsListTheirVariablesClocksAndProcesses) {
-    auto processes = [](const char* name, const char* templ, const char* parameter, int from,
-                        int to) {
-        std::string text;
-        for (int k = from; k <= to; ++k) {
-            text += std::string(name) + "(" + std::to_string(k) + ")\n" + templ + "\n" + parameter +
-                    "\n" + std::to_string(k) + ".\n.\n";
-        }
-        return text;
-    };
-    expectSession(load(testModel("fischer")), accepted("id .", "t(0) P(1).x P(2).x P(3).x P(4).x .",
-                                                       processes("P", "P", "pid", 1, 4)));
-    expectSession(
-        load(testModel("train_gate")),
-        accepted("Gate.list[0] Gate.list[1] Gate.list[2] Gate.list[3] Gate.list[4] "
-                 "Gate.len .",
-                 "t(0) Train(0).x Train(1).x Train(2).x Train(3).x Lamp.y .",
-                 processes("Train", "Train", "id", 0, 3) + "Gate\nGate\n.\nLamp\nLamp\n.\n"));
-    expectSession(
-        load(testModel("dispatch")),
-        accepted("ws[0].load ws[0].credit ws[0].earned ws[1].load ws[1].credit "
-                 "ws[1].earned ws[2].load ws[2].credit ws[2].earned .",
-                 "t(0) Worker(0).x Worker(1).x Worker(2).x .",
-                 "Dispatcher\nDispatcher\n.\n" + processes("Worker", "Worker", "w", 0, 2)));
+    for (const char* name : {"fischer", "train_gate", "dispatch"}) {
+        SCOPED_TRACE(name);
+        expectSession(load(testModel(name)), session::testModelAccepted(name));
+    }
 }
 
 TEST(ModelLoading, ArgumentTextsAreEscapedAndWarningsListed) {
@@ -150,6 +131,15 @@ TEST(ModelLoading, OldSyntaxOnlyUnderItsSwitch) {
     const std::string answer = runSession(handover, status);
     EXPECT_TRUE(answer.starts_with(std::string(session::banner) + "ok\nerror\n")) << answer;
     EXPECT_TRUE(answer.ends_with("\n.\n0\n")) << answer;
+}
+
+TEST(ModelLoading, CompileOnlyDumpsTheFirstModelAndEnds) {
+    int status = -1;
+    const std::string answer = runSession(load(loop) + "getInitialState\n", status,
+                                          {"TEMPRA_COMPILE_ONLY="});
+    EXPECT_TRUE(answer.starts_with(std::string(session::banner) + "layout\n")) << answer;
+    EXPECT_EQ(answer.find("ok\n", 5), std::string::npos) << answer;
+    EXPECT_EQ(status, 0);
 }
 
 }  // namespace

@@ -67,6 +67,17 @@ TEST(PropertyCommand, TracesFromTheInitialStateToTheGoal) {
                       "ok\nT\n0 0\n" + initial + ".\n");
 }
 
+TEST(PropertyCommand, OptimalTracesHideTheirClockAndCounter) {
+    // "#tau" measures the time of a fastest trace, "#depth" the length of a
+    // shortest one: neither is listed nor written.
+    const std::string toA = "1 0\n" + initial + transition({{0, 1}}) + inA + ".\n";
+    for (const char* trace : {"trace 2", "trace 3"}) {
+        SCOPED_TRACE(trace);
+        expectSession(options({trace}) + load(steps) + "getInitialState\n" + check("E<> P.a"),
+                      "ok\n.\n" + stepsAccepted + "ok\n" + initial + "ok\nT\n" + toA);
+    }
+}
+
 TEST(PropertyCommand, FaultyPropertiesAreErrorsAndTheNextOneIsChecked) {
     struct Case {
         const char* block;

@@ -61,6 +61,9 @@ std::string transition(std::initializer_list<Edge> edges);
 std::string accepted(std::string_view variables, std::string_view clocks,
                      std::string_view processes);
 
+// The answer of loading fischer, train_gate or dispatch of tests/models.
+std::string testModelAccepted(std::string_view name);
+
 // Runs the input and expects the banner, then the answers, and the status.
 void expectSession(const std::string& input, const std::string& answers, int status = 0,
                    const std::vector<std::string>& environment = {});
