@@ -123,7 +123,7 @@ void getInitialState(Session& session) {
     PooledStateGuard state(servingClientInput([&] { return system.getInitialState(); }));
     SymbolicState& initial = *state.get();
     servingClientInput([&] {
-        if (!initial.isUrgent() && !initial.hasUrgentSync()) initial.delay();
+        if (initial.mayDelay()) initial.delay();
         if (!initial.applyInvariants()) throw ProtocolError("Initial state is not defined");
     });
     session.out << "ok\n";

@@ -52,7 +52,7 @@ bool DeadlockHelper::put(SymbolicState* state) {
 
     source = state;
     try {
-        sourceMayDelay = !state->isUrgent() && !state->hasUrgentSync();
+        sourceMayDelay = state->mayDelay();
         const auto offer = [this, state](ConstEdgeArray edges) {
             TransitionPair pair(state, edges);
             copyStage->put(&pair);

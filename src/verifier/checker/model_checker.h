@@ -20,14 +20,16 @@
 // compiles the property again, queries it and sets the job's status and,
 // when a trace is wanted and found and the settings do not over-approximate,
 // its traces. E<> and A[] are reachability queries on the main pipeline;
-// createQuery throws Bug "Unsupported property type." for E[], A<> and -->.
-// Verdicts: found means satisfied for E<> and violated for A[]; when the
-// search over-approximates (convex hulls, approximating extrapolation) a
-// found result is inconclusive, when it under-approximates (bit-state
-// hashing) a result not found is; both at once are refused through the job's
-// error. Evaluation and compile errors, in either compilation or the run,
-// become an error of the document and status 5; other exceptions set status
-// 5 and leave.
+// E[] and A<> run a new LivenessChecker from the initial state, p --> q a new
+// LeadsToChecker behind the main pipeline; a larger type makes createQuery
+// throw Bug "Unsupported property type.". Verdicts: found means satisfied
+// for E<> and E[], violated for A[], A<> and -->; when the search
+// over-approximates (convex hulls, approximating extrapolation) a found
+// result is inconclusive, when it under-approximates (bit-state hashing) a
+// result not found is; both at once are refused through the job's error.
+// Evaluation and compile errors, in either compilation or the run, become an
+// error of the document and status 5; other exceptions set status 5 and
+// leave.
 //
 // The process-wide values of process_configuration.h belong to the model
 // checker configured last; releasing it resets them. Only one model checker
@@ -47,16 +49,19 @@
 #include "verifier/checker/property_builder.h"
 #include "verifier/checker/trace_store.h"
 #include "verifier/checker/verifier_options.h"
+#include "verifier/checker/witness_pair.h"
 #include "verifier/compiler/compiler.h"
 #include "verifier/model/expression.h"
 #include "verifier/model/symbolic_state.h"
 #include "verifier/model/system.h"
+#include "verifier/pipeline/filter.h"
 #include "verifier/search/extrapolation_info.h"
 
 class ReachabilityFilter;
 
 // What a query found: a reachability query gives the trace index of the
-// state it kept (-1 without a trace store) and -1.
+// state it kept (-1 without a trace store) and -1; a liveness or leads-to
+// query the witness pair (-1, -1 when none).
 struct QueryResult {
     bool found;
     int32_t first;
@@ -118,7 +123,19 @@ private:
     bool guarded(AbstractJob* job, Work work);
     // The clock bounds the job's property compares with (compiled now).
     bool collectBounds(AbstractJob* job, ExtrapolationInfo& bounds);
+    // Runs a query pipeline from the initial state into the sink: the
+    // statistics collector, the configuration's properties (the main
+    // pipeline has them), the sink, the job and the expression, start, put
+    // and finish (also when the search throws).
+    template <typename Output>
+    void explore(pipeline::Filter<SymbolicState, Output>* query, pipeline::Sink<Output>* sink,
+                 const ExpressionRef& expression);
     QueryResult queryReachability(const ExpressionRef& expression);
+    // Runs the checker (taken, deleted at the end) into a TraceStopSink.
+    QueryResult queryWitness(pipeline::Filter<SymbolicState, WitnessPair>* checker,
+                             const ExpressionRef& expression);
+    QueryResult queryLiveness(const ExpressionRef& expression);
+    QueryResult queryLeadsTo(const ExpressionRef& expression);
     void release() noexcept;
 
     KESTO::TimedAutomataSystem* const document;

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "verifier/checker/deadlock_expr.h"
+#include "verifier/checker/leads_to_checker.h"
+#include "verifier/checker/liveness_checker.h"
 #include "verifier/checker/model_checker.h"
 #include "verifier/checker/reachability_filter.h"
 #include "verifier/checker/result_sinks.h"
@@ -80,14 +82,46 @@ ExpressionRef ModelChecker::compileProperty(AbstractJob* job) {
 }
 
 QueryResult ModelChecker::createQuery(const ExpressionRef& expression, int32_t type) {
-    if (type == PropertyType::always || type == PropertyType::reachable) {
-        return queryReachability(expression);
+    switch (type) {
+        case PropertyType::always:
+        case PropertyType::reachable:
+            return queryReachability(expression);
+        case PropertyType::potentially:
+        case PropertyType::inevitable:
+            return queryLiveness(expression);
+        case PropertyType::leadsTo:
+            return queryLeadsTo(expression);
+        default:
+            throw Bug("Unsupported property type.");
     }
-    throw Bug("Unsupported property type.");
+}
+
+template <typename Output>
+void ModelChecker::explore(pipeline::Filter<SymbolicState, Output>* query,
+                           pipeline::Sink<Output>* sink, const ExpressionRef& expression) {
+    namespace keys = pipeline::keys;
+    const Resetting<pipeline::Connectable*> exploring(running, query);
+    const PooledStateGuard initial(system->getInitialState());
+    initial.get()->traceIndex = traceStore ? traceStore->add(ConstEdgeArray::empty, -1) : -1;
+    if (job != nullptr && job->getStatisticsCollector() != nullptr) {
+        query->setProperty(keys::statistics, job->getStatisticsCollector());
+    }
+    // The main pipeline has the configuration's properties since it was made.
+    if (query != static_cast<pipeline::Connectable*>(mainPipeline.get())) setProperties(query);
+    query->connect(sink);
+    query->setProperty(keys::job, job);
+    query->setProperty(keys::expression, expression.get());
+    query->start();
+    try {
+        query->put(initial.get());
+    } catch (...) {
+        query->finish();
+        throw;
+    }
+    query->finish();
 }
 
 QueryResult ModelChecker::queryReachability(const ExpressionRef& expression) {
-    namespace keys = pipeline::keys;
     std::unique_ptr<StopSink> sink;
     switch (options.traceKind) {
         case 0:
@@ -100,26 +134,26 @@ QueryResult ModelChecker::queryReachability(const ExpressionRef& expression) {
         default:
             throw Bug("Cannot handle the requested trace type.");
     }
-    const Resetting<pipeline::Connectable*> exploring(running, mainPipeline.get());
-    const PooledStateGuard initial(system->getInitialState());
-    initial.get()->traceIndex = traceStore ? traceStore->add(ConstEdgeArray::empty, -1) : -1;
-    if (job != nullptr && job->getStatisticsCollector() != nullptr) {
-        mainPipeline->setProperty(keys::statistics, job->getStatisticsCollector());
-    }
-    mainPipeline->connect(sink.get());
-    mainPipeline->setProperty(keys::job, job);
-    mainPipeline->setProperty(keys::expression, expression.get());
-    mainPipeline->start();
-    try {
-        mainPipeline->put(initial.get());
-    } catch (...) {
-        mainPipeline->finish();
-        throw;
-    }
-    mainPipeline->finish();
+    explore<SymbolicState>(mainPipeline.get(), sink.get(), expression);
     const SymbolicState* kept = sink->getKept();
     if (kept == nullptr) return {false, -1, -1};
     return {true, kept->traceIndex, -1};
+}
+
+QueryResult ModelChecker::queryWitness(pipeline::Filter<SymbolicState, WitnessPair>* checker,
+                                       const ExpressionRef& expression) {
+    const std::unique_ptr<pipeline::Filter<SymbolicState, WitnessPair>> owned(checker);
+    TraceStopSink sink(checker);
+    explore<WitnessPair>(checker, &sink, expression);
+    return {sink.isFound(), sink.getFirst(), sink.getSecond()};
+}
+
+QueryResult ModelChecker::queryLiveness(const ExpressionRef& expression) {
+    return queryWitness(createLivenessChecker(configuration), expression);
+}
+
+QueryResult ModelChecker::queryLeadsTo(const ExpressionRef& expression) {
+    return queryWitness(createLeadsToChecker(mainPipeline.get(), configuration), expression);
 }
 
 bool ModelChecker::collectBounds(AbstractJob* job, ExtrapolationInfo& bounds) {

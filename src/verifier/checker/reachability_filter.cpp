@@ -1,30 +1,15 @@
 #include "verifier/checker/reachability_filter.h"
 
-#include <initializer_list>
 #include <memory>
 
 #include "verifier/model/exceptions.h"
 #include "verifier/model/pooled_state_guard.h"
+#include "verifier/pipeline/chain.h"
 #include "verifier/pipeline/component_names.h"
 #include "verifier/pipeline/keys.h"
 #include "verifier/search/expansion_filter.h"
 
-namespace {
-
-// Connects the present stages of a chain one after the other; answers the
-// last present one, or from when none is.
-template <typename T>
-pipeline::Generator<T>* chain(pipeline::Generator<T>* from,
-                              std::initializer_list<pipeline::Filter<T, T>*> stages) {
-    for (pipeline::Filter<T, T>* stage : stages) {
-        if (stage == nullptr) continue;
-        from->connect(stage);
-        from = stage;
-    }
-    return from;
-}
-
-}  // namespace
+using pipeline::chain;
 
 ReachabilityFilter::ReachabilityFilter(ComponentRegistry& registry) {
     namespace names = pipeline::names;

@@ -45,7 +45,7 @@ bool MinCostSink::put(SymbolicState* state) {
     return true;
 }
 
-bool TraceStopSink::put(std::pair<int32_t, int32_t>* indices) {
+bool TraceStopSink::put(WitnessPair* indices) {
     found = true;
     first = indices->first;
     second = indices->second;

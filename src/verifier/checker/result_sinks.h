@@ -19,8 +19,8 @@
 #pragma once
 
 #include <cstdint>
-#include <utility>
 
+#include "verifier/checker/witness_pair.h"
 #include "verifier/model/symbolic_state.h"
 #include "verifier/pipeline/connectable.h"
 #include "verifier/pipeline/sink.h"
@@ -57,11 +57,11 @@ private:
     int32_t bestCost;
 };
 
-class TraceStopSink final : public pipeline::Sink<std::pair<int32_t, int32_t>> {
+class TraceStopSink final : public pipeline::Sink<WitnessPair> {
 public:
     explicit TraceStopSink(pipeline::Connectable* watched) : watched(watched) {}
 
-    bool put(std::pair<int32_t, int32_t>* indices) override;
+    bool put(WitnessPair* indices) override;
     bool isFound() const { return found; }
     int32_t getFirst() const { return first; }
     int32_t getSecond() const { return second; }

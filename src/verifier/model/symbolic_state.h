@@ -72,6 +72,9 @@ public:
     // An urgent synchronisation between two processes, or an urgent broadcast
     // send, is enabled.
     bool hasUrgentSync();
+    // Time may pass: no location is urgent or committed and no urgent
+    // synchronisation is enabled.
+    bool mayDelay() { return !isUrgent() && !hasUrgentSync(); }
     // No process of the edges is now in a loop entry; false for no edges.
     bool bypassesLoopEntries(ConstEdgeArray edges) const;
     // Lets time pass; invariants are not applied.

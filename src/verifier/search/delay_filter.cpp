@@ -5,7 +5,7 @@
 bool DelayFilter::put(TransitionPair* pair) {
     PooledStateGuard owned(pair->first);
     SymbolicState* state = owned.get();
-    if (!state->isUrgent() && !state->hasUrgentSync()) state->delay();
+    if (state->mayDelay()) state->delay();
     if (!state->applyInvariants()) return false;
     owned.keep();
     return sink->put(pair);

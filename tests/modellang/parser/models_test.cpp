@@ -201,6 +201,18 @@ const Model MODELS[] = {
      "process P\n"
      "priority P 0\n"
      "default chan priority 0\n"},
+    {"timelock",
+     "template P restricted {} init wait\n"
+     "  location 0 wait {x <= 2}\n"
+     "  location 1 late\n"
+     "  location 2 idle\n"
+     "  location 3 done\n"
+     "  edge 0 wait->late guard x > 3 assign 1\n"
+     "  edge 1 wait->idle guard x <= 1 assign x = 0\n"
+     "  edge 2 idle->done guard x >= 5 assign 1\n"
+     "process P\n"
+     "priority P 0\n"
+     "default chan priority 0\n"},
 };
 
 // Both forms of a model give the same document, without errors or warnings,

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <string>
 
 #include "modellang/typecheck/parse_entry_points.h"
 #include "verifier/checker/process_configuration.h"
@@ -84,6 +85,21 @@ char letter(int32_t status) {
         default:
             return '?';
     }
+}
+
+VerifierOptions optionsUnder(const Setting& setting) {
+    VerifierOptions options;
+    options.representation = setting.representation;
+    options.order = setting.order;
+    options.extrapolation = setting.extrapolation;
+    options.hashSize = 22;
+    return options;
+}
+
+std::string describe(const Setting& setting) {
+    return "representation " + std::to_string(setting.representation) + ", order " +
+           std::to_string(setting.order) + ", extrapolation " +
+           std::to_string(setting.extrapolation);
 }
 
 }  // namespace fixture

@@ -12,6 +12,11 @@
 //                 progress calls, and runs the hooks given; check runs it
 //                 and answers the last status
 //   letter        a status as the client sees it: T, F, M or E (R running)
+//   SETTINGS      the settings verdicts are compared under: the defaults,
+//                 then each other representation, search order and
+//                 extrapolation with the defaults for the rest; optionsUnder
+//                 makes the options of one (with small bit-state tables),
+//                 describe names it
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +30,7 @@
 #include "verifier/checker/abstract_job.h"
 #include "verifier/checker/model_checker.h"
 #include "verifier/checker/property_builder.h"
+#include "verifier/checker/verifier_options.h"
 
 namespace fixture {
 
@@ -72,5 +78,19 @@ public:
 };
 
 char letter(int32_t status);
+
+struct Setting {
+    int32_t representation;
+    int32_t order;
+    int32_t extrapolation;
+};
+
+inline constexpr Setting SETTINGS[] = {
+    {1, 0, 0}, {0, 0, 0}, {2, 0, 0}, {3, 0, 0}, {1, 1, 0},
+    {1, 2, 0}, {1, 0, 1}, {1, 0, 2}, {1, 0, 3}, {1, 0, 4},
+};
+
+VerifierOptions optionsUnder(const Setting& setting);
+std::string describe(const Setting& setting);
 
 }  // namespace fixture

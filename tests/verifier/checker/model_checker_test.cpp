@@ -45,19 +45,6 @@ const Verdict VERDICTS[] = {
     {"stuck.xml", "E<> deadlock && P.x < 2", false},
 };
 
-struct Setting {
-    int32_t representation;
-    int32_t order;
-    int32_t extrapolation;
-};
-
-// The defaults, then each other representation, search order and
-// extrapolation with the defaults for the rest.
-const Setting SETTINGS[] = {
-    {1, 0, 0}, {0, 0, 0}, {2, 0, 0}, {3, 0, 0}, {1, 1, 0},
-    {1, 2, 0}, {1, 0, 1}, {1, 0, 2}, {1, 0, 3}, {1, 0, 4},
-};
-
 // The letters a setting may answer: the exact verdict unless it
 // approximates. Bit-state hashing may miss what it does not find (M); convex
 // hulls, and lower/upper-bound extrapolation for the deadlock predicate, may
@@ -84,16 +71,8 @@ TEST_F(ModelCheckerVerdicts, AgreeUnderEveryRepresentationOrderAndExtrapolation)
         Loaded model(v.model);
         for (const Setting& setting : SETTINGS) {
             if (v.slowWithoutExtrapolation && setting.extrapolation == 1) continue;
-            SCOPED_TRACE(std::string(v.model) + ": " + v.property + ", representation " +
-                         std::to_string(setting.representation) + ", order " +
-                         std::to_string(setting.order) + ", extrapolation " +
-                         std::to_string(setting.extrapolation));
-            VerifierOptions options;
-            options.representation = setting.representation;
-            options.order = setting.order;
-            options.extrapolation = setting.extrapolation;
-            options.hashSize = 22;
-            ModelChecker checker(&model.document, options);
+            SCOPED_TRACE(std::string(v.model) + ": " + v.property + ", " + describe(setting));
+            ModelChecker checker(&model.document, optionsUnder(setting));
             TestJob job(checker, v.property);
             const char got = letter(job.check());
             EXPECT_NE(expectedLetters(v, setting).find(got), std::string::npos) << got;
@@ -223,8 +202,12 @@ TEST_F(ModelCheckerVerdicts, FailuresGiveTheErrorStatus) {
     {
         ModelChecker checker(&model.document, VerifierOptions());
         TestJob job(checker, "E[] P.a");
+        const ExpressionRef expression = checker.compileProperty(&job);
+        EXPECT_THROW(checker.createQuery(expression, PropertyType::leadsTo + 1), Bug);
+        // The property type is refused before the run.
+        job.record.type = PropertyType::leadsTo + 1;
         EXPECT_THROW(job.check(), Bug);
-        EXPECT_EQ(job.statuses, (std::vector<int32_t>{JobStatus::running, JobStatus::error}));
+        EXPECT_EQ(job.statuses, (std::vector<int32_t>{JobStatus::error}));
     }
 }
 
