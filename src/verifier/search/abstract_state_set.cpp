@@ -29,6 +29,7 @@ int32_t AbstractStateSet::add(SymbolicState* state, bool lock, StateKey& out, bo
     // new entry made by this add.
     pending = nullptr;
     const uint32_t hash = state->hashDiscrete();
+    ++lookups;
     base::HashLink* following;
     for (base::HashLink* link = table.head(table.bucketOf(hash)); link != nullptr;
          link = following) {
@@ -69,6 +70,7 @@ bool AbstractStateSet::contains(SymbolicState* state) {
     assert(state->zone.size() <= 1);
     if (state->zone.isEmpty()) return true;
     const uint32_t hash = state->hashDiscrete();
+    ++lookups;
     for (base::HashLink* link = table.head(table.bucketOf(hash)); link != nullptr;
          link = link->next) {
         if (link->hash == hash && covers(entryOf(link), state)) return true;

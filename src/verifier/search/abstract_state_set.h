@@ -112,6 +112,9 @@ protected:
     void removeCovered(StateEntry* entry);
     // The entry a key leads to, through forwarded entries.
     static StateEntry* resolve(StateKey key);
+    // Raised by every add and contains before the state meets an entry, so
+    // that a kind may keep what it learns of the state while it does.
+    uint64_t lookup() const { return lookups; }
 
     // The inclusion rules with costs, for r, the relation of the state's
     // first zone to the entry's zone, where Subset may stand for Equal;
@@ -152,4 +155,5 @@ private:
     StateEntry* pending = nullptr;
     bool mark = false;
     uint32_t members = 0;
+    uint64_t lookups = 0;
 };

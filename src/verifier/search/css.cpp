@@ -65,6 +65,7 @@ bool CSS::covered(SymbolicState* state, const Owners& deletable, const Owners& c
     const uint32_t hash = state->hashDiscrete();
     const int32_t cost = state->getCost();
     bool isCovered = false;
+    DiscreteMatch match;
     base::HashLink* following;
     for (base::HashLink* link = entries.head(entries.bucketOf(hash)); link != nullptr;
          link = following) {
@@ -73,7 +74,7 @@ bool CSS::covered(SymbolicState* state, const Owners& deletable, const Owners& c
         const bool mayDelete = deletable.contains(entry->owner());
         const bool mayCover = covering.contains(entry->owner());
         if (entry->hash != hash || !(mayDelete || mayCover) ||
-            !parts_.sameDiscrete(*entry, *state)) {
+            !parts_.sameDiscrete(*entry, *state, match)) {
             continue;
         }
         // Subset may stand for Equal; the exact relation tells them apart
@@ -101,11 +102,12 @@ bool CSS::covered(SymbolicState* state, const Owners& deletable, const Owners& c
 
 CSS::Entry* CSS::find(SymbolicState* state, const Owners& owners) {
     const uint32_t hash = state->hashDiscrete();
+    DiscreteMatch match;
     for (base::HashLink* link = entries.head(entries.bucketOf(hash)); link != nullptr;
          link = link->next) {
         Entry* entry = entryOf(link);
         if (entry->hash == hash && (owners.empty() || owners.contains(entry->owner())) &&
-            parts_.sameDiscrete(*entry, *state)) {
+            parts_.sameDiscrete(*entry, *state, match)) {
             return entry;
         }
     }
