@@ -30,13 +30,16 @@ int32_t AbstractStateSet::add(SymbolicState* state, bool lock, StateKey& out, bo
     pending = nullptr;
     const uint32_t hash = state->hashDiscrete();
     ++lookups;
-    base::HashLink* following;
-    for (base::HashLink* link = table.head(table.bucketOf(hash)); link != nullptr;
-         link = following) {
-        following = link->next;
-        if (link->hash != hash) continue;
+    for (walk = table.slot(table.bucketOf(hash)); *walk != nullptr;) {
+        base::HashLink* link = *walk;
+        if (link->hash != hash) {
+            walk = &link->next;
+            continue;
+        }
         StateEntry* entry = entryOf(link);
         const Comparison r = compare(entry, state);
+        // Unless compare took the entry out, the walk goes on behind it.
+        if (*walk == link) walk = &link->next;
         if (r == unrelated) continue;
         if (mark) entry->flags |= markedFlag;
         if (r == covering) return 0;
@@ -130,8 +133,9 @@ Enumerator<StateKey>* AbstractStateSet::enumerate() {
 }
 
 void AbstractStateSet::removeCovered(StateEntry* entry) {
+    assert(*walk == entry);
     entry->flags &= ~memberFlag;
-    table.remove(entry);
+    table.removeAt(walk);
     --members;
     if (has(entry, markedFlag)) mark = true;
     if (!has(entry, lockedFlag)) {

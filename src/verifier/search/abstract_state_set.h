@@ -108,7 +108,8 @@ protected:
     virtual Comparison compare(StateEntry* entry, SymbolicState* state) = 0;
     virtual bool covers(StateEntry* entry, SymbolicState* state) = 0;
 
-    // Takes an entry that the state being added covers out of the set.
+    // Takes the entry that add compares the state with, and that the state
+    // covers, out of the set.
     void removeCovered(StateEntry* entry);
     // The entry a key leads to, through forwarded entries.
     static StateEntry* resolve(StateKey key);
@@ -153,6 +154,8 @@ private:
     IntrusiveHashTable table;
     bool reuseKeys = false;
     StateEntry* pending = nullptr;
+    // The link to the entry add compares the state with.
+    base::HashLink** walk = nullptr;
     bool mark = false;
     uint32_t members = 0;
     uint64_t lookups = 0;

@@ -138,4 +138,25 @@ TEST(IntrusiveHashTable, RemoveTakeAndClear) {
     EXPECT_EQ(table.bucketCount(), 4096u);
 }
 
+TEST(IntrusiveHashTable, RemoveAtUnlinksThroughTheLinkAWalkHolds) {
+    std::vector<Entry> entries(4);
+    IntrusiveHashTable table;
+    for (Entry& entry : entries) {
+        entry.hash = 0x12345678;
+        table.insert(&entry);
+    }
+    // Chain: 3 2 1 0; the walk takes out 3 and 1.
+    Entry** link = table.slot(table.bucketOf(0x12345678));
+    EXPECT_EQ(table.removeAt(link), &entries[2]);
+    EXPECT_EQ(entries[3].next, nullptr);
+    link = &(*link)->next;
+    EXPECT_EQ(table.removeAt(link), &entries[0]);
+    EXPECT_EQ(table.size(), 2u);
+    std::vector<Entry*> chain;
+    for (Entry* e = table.head(table.bucketOf(0x12345678)); e != nullptr; e = e->next) {
+        chain.push_back(e);
+    }
+    EXPECT_EQ(chain, (std::vector<Entry*>{&entries[2], &entries[0]}));
+}
+
 }  // namespace
