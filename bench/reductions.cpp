@@ -7,7 +7,9 @@
 // states explored and the time per explored state.
 //
 // With the arguments "symmetry N on|off" or "sweepline NP on|off" it runs
-// only that exploration: a fixed amount of work to time from outside.
+// only that exploration: a fixed amount of work to time from outside. Two
+// more arguments choose the representation and the search order (the
+// options' numbers; 1 and 0 by default).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -107,7 +109,14 @@ struct Figures {
     double seconds = 0;
 };
 
-Figures explore(const std::string& text, bool symmetry, bool sweepLine) {
+struct Run {
+    bool symmetry = false;
+    bool sweepLine = false;
+    int32_t representation = 1;
+    int32_t searchOrder = 0;
+};
+
+Figures explore(const std::string& text, const Run& run) {
     clearClocks();
     integerInfoTable().clear();
     metaInfoTable().clear();
@@ -122,11 +131,12 @@ Figures explore(const std::string& text, bool symmetry, bool sweepLine) {
     system->analyse();
 
     PassedWaitingList* list = newPassedWaitingListFor(
-        1, 0, sweepLine ? system->progressMeasures : decltype(system->progressMeasures){});
+        run.representation, run.searchOrder,
+        run.sweepLine ? system->progressMeasures : decltype(system->progressMeasures){});
     auto* transitions = new TransitionFilter();
     std::vector<PairFilter*> chain = {new LazyCopyFilter(), new SuccessorFilter(),
                                       new DelayFilter()};
-    if (symmetry) chain.push_back(new SymmetryFilter());
+    if (run.symmetry) chain.push_back(new SymmetryFilter());
     chain.push_back(new ExtrapolationFilter());
     pipeline::ConnectableCollection stages;
     stages.add(list);
@@ -178,23 +188,30 @@ void report(const char* name, int32_t size, const char* reduction, const Figures
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4) {
+    if (argc == 4 || argc == 6) {
         const int32_t size = std::atoi(argv[2]);
         const bool on = std::strcmp(argv[3], "on") == 0;
+        Run run;
+        if (argc == 6) {
+            run.representation = std::atoi(argv[4]);
+            run.searchOrder = std::atoi(argv[5]);
+        }
         if (std::strcmp(argv[1], "symmetry") == 0) {
-            report("fischer", size, argv[3], explore(fischer(size), on, false));
+            run.symmetry = on;
+            report("fischer", size, argv[3], explore(fischer(size), run));
         } else {
-            report("assembly", size, argv[3], explore(assembly(size), false, on));
+            run.sweepLine = on;
+            report("assembly", size, argv[3], explore(assembly(size), run));
         }
         return 0;
     }
     for (const int32_t n : {4, 5}) {
-        report("fischer", n, "off", explore(fischer(n), false, false));
-        report("fischer", n, "on", explore(fischer(n), true, false));
+        report("fischer", n, "off", explore(fischer(n), {}));
+        report("fischer", n, "on", explore(fischer(n), {.symmetry = true}));
     }
     for (const int32_t parts : {12, 100}) {
-        report("assembly", parts, "off", explore(assembly(parts), false, false));
-        report("assembly", parts, "on", explore(assembly(parts), false, true));
+        report("assembly", parts, "off", explore(assembly(parts), {}));
+        report("assembly", parts, "on", explore(assembly(parts), {.sweepLine = true}));
     }
     return 0;
 }

@@ -15,6 +15,11 @@ void IntrusiveHashTable::insert(Entry* entry) {
 IntrusiveHashTable::Entry* IntrusiveHashTable::remove(Entry* entry) {
     Entry** link = &buckets[bucketOf(entry->hash)];
     while (*link != entry) link = &(*link)->next;
+    return removeAt(link);
+}
+
+IntrusiveHashTable::Entry* IntrusiveHashTable::removeAt(Entry** link) {
+    Entry* entry = *link;
     Entry* following = entry->next;
     *link = following;
     entry->next = nullptr;

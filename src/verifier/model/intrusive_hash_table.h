@@ -5,7 +5,11 @@
 //
 // insert pushes at the head of the entry's chain without looking for an
 // equal entry (users look up first: walk head(bucketOf(hash)) through the
-// next links, skip entries whose hash differs, compare the rest). When the
+// next links, skip entries whose hash differs, compare the rest). remove
+// walks the chain to the entry; a walk that may take out what it meets
+// holds the link that points at the current entry (first the bucket's
+// slot, then the next of each entry it keeps) and unlinks through it with
+// removeAt, so that taking out many entries of a long chain stays linear. When the
 // count exceeds twice the bucket count the table doubles: each old bucket k,
 // in ascending order and from head to tail, is pushed onto new bucket 2k or
 // 2k + 1 by the hash bit the new shift adds, which reverses the order within
@@ -34,6 +38,8 @@ public:
     // Unlinks an entry that is in the table, clears its link and answers the
     // entry that followed it.
     Entry* remove(Entry* entry);
+    // As remove, for the entry *link points at.
+    Entry* removeAt(Entry** link);
     // Empties every bucket; the bucket count stays.
     void clear();
     // Detaches the bucket's whole chain and answers its first entry.
@@ -43,6 +49,8 @@ public:
         return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> shift);
     }
     Entry* head(uint32_t bucket) const { return buckets[bucket]; }
+    // The link to the bucket's first entry; valid until the table grows.
+    Entry** slot(uint32_t bucket) { return &buckets[bucket]; }
     uint32_t bucketCount() const { return static_cast<uint32_t>(buckets.size()); }
     uint32_t size() const { return count; }
 

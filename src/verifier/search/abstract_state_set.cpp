@@ -29,13 +29,17 @@ int32_t AbstractStateSet::add(SymbolicState* state, bool lock, StateKey& out, bo
     // new entry made by this add.
     pending = nullptr;
     const uint32_t hash = state->hashDiscrete();
-    base::HashLink* following;
-    for (base::HashLink* link = table.head(table.bucketOf(hash)); link != nullptr;
-         link = following) {
-        following = link->next;
-        if (link->hash != hash) continue;
+    ++lookups;
+    for (walk = table.slot(table.bucketOf(hash)); *walk != nullptr;) {
+        base::HashLink* link = *walk;
+        if (link->hash != hash) {
+            walk = &link->next;
+            continue;
+        }
         StateEntry* entry = entryOf(link);
         const Comparison r = compare(entry, state);
+        // Unless compare took the entry out, the walk goes on behind it.
+        if (*walk == link) walk = &link->next;
         if (r == unrelated) continue;
         if (mark) entry->flags |= markedFlag;
         if (r == covering) return 0;
@@ -69,6 +73,7 @@ bool AbstractStateSet::contains(SymbolicState* state) {
     assert(state->zone.size() <= 1);
     if (state->zone.isEmpty()) return true;
     const uint32_t hash = state->hashDiscrete();
+    ++lookups;
     for (base::HashLink* link = table.head(table.bucketOf(hash)); link != nullptr;
          link = link->next) {
         if (link->hash == hash && covers(entryOf(link), state)) return true;
@@ -128,8 +133,9 @@ Enumerator<StateKey>* AbstractStateSet::enumerate() {
 }
 
 void AbstractStateSet::removeCovered(StateEntry* entry) {
+    assert(*walk == entry);
     entry->flags &= ~memberFlag;
-    table.remove(entry);
+    table.removeAt(walk);
     --members;
     if (has(entry, markedFlag)) mark = true;
     if (!has(entry, lockedFlag)) {

@@ -108,10 +108,14 @@ protected:
     virtual Comparison compare(StateEntry* entry, SymbolicState* state) = 0;
     virtual bool covers(StateEntry* entry, SymbolicState* state) = 0;
 
-    // Takes an entry that the state being added covers out of the set.
+    // Takes the entry that add compares the state with, and that the state
+    // covers, out of the set.
     void removeCovered(StateEntry* entry);
     // The entry a key leads to, through forwarded entries.
     static StateEntry* resolve(StateKey key);
+    // Raised by every add and contains before the state meets an entry, so
+    // that a kind may keep what it learns of the state while it does.
+    uint64_t lookup() const { return lookups; }
 
     // The inclusion rules with costs, for r, the relation of the state's
     // first zone to the entry's zone, where Subset may stand for Equal;
@@ -150,6 +154,9 @@ private:
     IntrusiveHashTable table;
     bool reuseKeys = false;
     StateEntry* pending = nullptr;
+    // The link to the entry add compares the state with.
+    base::HashLink** walk = nullptr;
     bool mark = false;
     uint32_t members = 0;
+    uint64_t lookups = 0;
 };

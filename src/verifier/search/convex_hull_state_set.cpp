@@ -16,7 +16,7 @@ StateSet<StateKey>* ConvexHullStateSet::clone() {
 AbstractStateSet::Comparison ConvexHullStateSet::compare(StateEntry* stateEntry,
                                                          SymbolicState* state) {
     Entry* entry = entryOf(stateEntry);
-    if (!parts.sameDiscrete(*entry, *state)) return unrelated;
+    if (!sameDiscrete(entry, state)) return unrelated;
     switch (parts.looseRelation(*entry, *state)) {
         case dbm::Subset:
         case dbm::Equal:
@@ -33,7 +33,7 @@ AbstractStateSet::Comparison ConvexHullStateSet::compare(StateEntry* stateEntry,
 
 bool ConvexHullStateSet::covers(StateEntry* stateEntry, SymbolicState* state) {
     const Entry* entry = entryOf(stateEntry);
-    if (!parts.sameDiscrete(*entry, *state)) return false;
+    if (!sameDiscrete(entry, state)) return false;
     if (parts.included(*entry, *state)) return true;
     if (parts.relation(*entry, *state) == dbm::Different) parts.hullInto(*state, *entry);
     return false;

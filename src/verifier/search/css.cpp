@@ -45,8 +45,18 @@ void CSS::changeOwner(Entry* entry, uint32_t owner) {
 }
 
 void CSS::free(Entry* entry) {
-    --ownerCounts.at(entry->owner());
     entries.remove(entry);
+    dispose(entry);
+}
+
+void CSS::freeAt(base::HashLink** link) {
+    Entry* entry = entryOf(*link);
+    entries.removeAt(link);
+    dispose(entry);
+}
+
+void CSS::dispose(Entry* entry) {
+    --ownerCounts.at(entry->owner());
     parts_.release(*entry);
     entry->ownerWord &= Entry::queuedBit;
     if (!entry->isQueued()) parts_.deallocate(entry);
@@ -65,34 +75,39 @@ bool CSS::covered(SymbolicState* state, const Owners& deletable, const Owners& c
     const uint32_t hash = state->hashDiscrete();
     const int32_t cost = state->getCost();
     bool isCovered = false;
-    base::HashLink* following;
-    for (base::HashLink* link = entries.head(entries.bucketOf(hash)); link != nullptr;
-         link = following) {
-        following = link->next;
-        Entry* entry = entryOf(link);
+    DiscreteMatch match;
+    for (base::HashLink** link = entries.slot(entries.bucketOf(hash)); *link != nullptr;) {
+        Entry* entry = entryOf(*link);
         const bool mayDelete = deletable.contains(entry->owner());
         const bool mayCover = covering.contains(entry->owner());
         if (entry->hash != hash || !(mayDelete || mayCover) ||
-            !parts_.sameDiscrete(*entry, *state)) {
+            !parts_.sameDiscrete(*entry, *state, match)) {
+            link = &entry->next;
             continue;
         }
+        bool drop = false;
         // Subset may stand for Equal; the exact relation tells them apart
         // only where an equal zone would free the entry.
         switch (const dbm::relation_t r = parts_.looseRelation(*entry, *state)) {
             case dbm::Superset:
-                if (mayDelete && entry->cost >= cost) free(entry);
+                drop = mayDelete && entry->cost >= cost;
                 break;
             case dbm::Subset:
             case dbm::Equal:
                 if (mayCover && cost >= entry->cost) {
                     isCovered = true;
-                } else if (mayDelete &&
-                           (r == dbm::Equal || parts_.relation(*entry, *state) == dbm::Equal)) {
-                    free(entry);
+                } else {
+                    drop = mayDelete &&
+                           (r == dbm::Equal || parts_.relation(*entry, *state) == dbm::Equal);
                 }
                 break;
             default:
                 break;
+        }
+        if (drop) {
+            freeAt(link);
+        } else {
+            link = &entry->next;
         }
         if (isCovered && stopAtFirst) return true;
     }
@@ -101,11 +116,12 @@ bool CSS::covered(SymbolicState* state, const Owners& deletable, const Owners& c
 
 CSS::Entry* CSS::find(SymbolicState* state, const Owners& owners) {
     const uint32_t hash = state->hashDiscrete();
+    DiscreteMatch match;
     for (base::HashLink* link = entries.head(entries.bucketOf(hash)); link != nullptr;
          link = link->next) {
         Entry* entry = entryOf(link);
         if (entry->hash == hash && (owners.empty() || owners.contains(entry->owner())) &&
-            parts_.sameDiscrete(*entry, *state)) {
+            parts_.sameDiscrete(*entry, *state, match)) {
             return entry;
         }
     }
@@ -114,11 +130,16 @@ CSS::Entry* CSS::find(SymbolicState* state, const Owners& owners) {
 
 void CSS::dropOwners(const Owners& owners, uint32_t newOwner) {
     for (uint32_t bucket = 0; bucket < entries.bucketCount(); ++bucket) {
-        base::HashLink* following;
-        for (base::HashLink* link = entries.head(bucket); link != nullptr; link = following) {
-            following = link->next;
-            Entry* entry = entryOf(link);
-            if (owners.contains(entry->owner())) changeOwner(entry, newOwner);
+        for (base::HashLink** link = entries.slot(bucket); *link != nullptr;) {
+            Entry* entry = entryOf(*link);
+            if (!owners.contains(entry->owner())) {
+                link = &entry->next;
+            } else if (newOwner == 0) {
+                freeAt(link);
+            } else {
+                changeOwner(entry, newOwner);
+                link = &entry->next;
+            }
         }
     }
 }

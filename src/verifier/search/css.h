@@ -72,6 +72,12 @@ public:
     StatePartsStorage& parts() { return parts_; }
 
 private:
+    // The entry *link points at leaves the table and is freed, without
+    // walking its chain again.
+    void freeAt(base::HashLink** link);
+    // Frees an entry already out of the table.
+    void dispose(Entry* entry);
+
     StatePartsStorage parts_;
     IntrusiveHashTable entries;
     uint32_t nextOwner = 1;

@@ -71,10 +71,17 @@ void StatePartsStorage::restore(const StoredStateParts& parts, SymbolicState& ou
     });
 }
 
-bool StatePartsStorage::sameDiscrete(const StoredStateParts& parts,
-                                     const SymbolicState& state) const {
-    return discrete->equals(locationsOf(state), state.getProcessCount(), parts.locations) &&
-           discrete->equals(state.integers.data(), integerCount, parts.integers);
+bool StatePartsStorage::sameDiscrete(const StoredStateParts& parts, const SymbolicState& state,
+                                     DiscreteMatch& match) const {
+    if (match.found && parts.locations == match.locations && parts.integers == match.integers) {
+        return true;
+    }
+    if (!discrete->equals(locationsOf(state), state.getProcessCount(), parts.locations) ||
+        !discrete->equals(state.integers.data(), integerCount, parts.integers)) {
+        return false;
+    }
+    match = {true, parts.locations, parts.integers};
+    return true;
 }
 
 bool StatePartsStorage::included(const StoredStateParts& parts, const SymbolicState& state) const {

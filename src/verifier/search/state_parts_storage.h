@@ -13,6 +13,12 @@
 // state's parts stored; freeEntry gives both back, deallocate only the
 // entry's memory). Two states are the same discrete state when their
 // locations and integer values are equal (metas never count).
+//
+// DiscreteMatch: what comparing one state with many stored ones has learnt
+// of its discrete part, the handles of the first stored parts found to hold
+// it. Equal handles hold equal values, so stored parts with those handles
+// are the state's discrete part without decoding; a lookup walks every
+// stored state of one discrete part, and decodes it once.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +40,12 @@ struct StoredStateParts {
     const uint32_t* zone;
 };
 
+struct DiscreteMatch {
+    bool found = false;
+    storage::DiscreteHandle locations = 0;
+    storage::DiscreteHandle integers = 0;
+};
+
 class StatePartsStorage {
 public:
     StatePartsStorage();
@@ -46,7 +58,9 @@ public:
     void release(const StoredStateParts& parts);
     // The locations and values, and the zone as the only zone of out.
     void restore(const StoredStateParts& parts, SymbolicState& out);
-    bool sameDiscrete(const StoredStateParts& parts, const SymbolicState& state) const;
+    // match: of this state alone, fresh for each state compared.
+    bool sameDiscrete(const StoredStateParts& parts, const SymbolicState& state,
+                      DiscreteMatch& match) const;
     // The stored zone contains the state's first zone, answered from the
     // stored words alone.
     bool included(const StoredStateParts& parts, const SymbolicState& state) const;

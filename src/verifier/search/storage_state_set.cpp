@@ -43,15 +43,23 @@ void StorageStateSet::freeEntry(StateEntry* entry) {
 AbstractStateSet::Comparison StorageStateSet::compare(StateEntry* stateEntry,
                                                       SymbolicState* state) {
     Entry* entry = entryOf(stateEntry);
-    if (!parts.sameDiscrete(*entry, *state)) return unrelated;
+    if (!sameDiscrete(entry, state)) return unrelated;
     return compareWithCost(entry, state, parts.looseRelation(*entry, *state),
                            [&] { return parts.relation(*entry, *state); });
 }
 
 bool StorageStateSet::covers(StateEntry* stateEntry, SymbolicState* state) {
     const Entry* entry = entryOf(stateEntry);
-    return parts.sameDiscrete(*entry, *state) &&
+    return sameDiscrete(entry, state) &&
            coversWithCost(entry, state, parts.included(*entry, *state));
+}
+
+bool StorageStateSet::sameDiscrete(const Entry* entry, const SymbolicState* state) {
+    if (matchLookup != lookup()) {
+        match = {};
+        matchLookup = lookup();
+    }
+    return parts.sameDiscrete(*entry, *state, match);
 }
 
 StorageStateSet* StorageStateSet::configure(StorageStateSet* fresh) const {

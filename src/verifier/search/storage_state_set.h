@@ -40,6 +40,8 @@ protected:
 
     // "verifier:REDUCE": drops the storages (the set must be empty).
     virtual void setReduce(bool value);
+    // parts.sameDiscrete, with a match kept for the current lookup.
+    bool sameDiscrete(const Entry* entry, const SymbolicState* state);
     // Copies reduce into an empty set of this class.
     StorageStateSet* configure(StorageStateSet* fresh) const;
 
@@ -47,6 +49,8 @@ protected:
 
 private:
     bool reduce = true;
+    DiscreteMatch match;
+    uint64_t matchLookup = 0;
 };
 
 StorageStateSet* newStorageStateSet();

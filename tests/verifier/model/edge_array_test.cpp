@@ -74,6 +74,21 @@ TEST_F(EdgeArrays, InternedArraysSurviveGrowth) {
     EXPECT_EQ(ConstEdgeArray::internedCount(), 91u * 91u);
 }
 
+// Inserts every entry with one hash, so that they form one chain, the last
+// inserted first.
+void insertWithOneHash(IntrusiveHashTable& table, std::vector<Entry>& entries) {
+    for (Entry& entry : entries) {
+        entry.hash = 0x12345678;
+        table.insert(&entry);
+    }
+}
+
+std::vector<Entry*> chainOf(const IntrusiveHashTable& table, uint32_t bucket) {
+    std::vector<Entry*> chain;
+    for (Entry* e = table.head(bucket); e != nullptr; e = e->next) chain.push_back(e);
+    return chain;
+}
+
 TEST(IntrusiveHashTable, DoublesPastTwiceItsBucketsByTheTopBits) {
     std::vector<Entry> entries(8193);
     for (uint32_t k = 0; k < entries.size(); ++k) entries[k].hash = k * 2654435761u;
@@ -104,20 +119,15 @@ TEST(IntrusiveHashTable, GrowthReversesChains) {
         table.insert(&entries[k]);
     }
     EXPECT_EQ(table.bucketCount(), 4u);
-    std::vector<Entry*> chain;
-    for (Entry* e = table.head(0); e != nullptr; e = e->next) chain.push_back(e);
     // Inserted heads-first (4 3 2 1 0), then moved one by one onto the new head.
-    EXPECT_EQ(chain, (std::vector<Entry*>{&entries[0], &entries[1], &entries[2], &entries[3],
-                                          &entries[4]}));
+    EXPECT_EQ(chainOf(table, 0), (std::vector<Entry*>{&entries[0], &entries[1], &entries[2],
+                                                      &entries[3], &entries[4]}));
 }
 
 TEST(IntrusiveHashTable, RemoveTakeAndClear) {
     std::vector<Entry> entries(3);
     IntrusiveHashTable table;
-    for (Entry& entry : entries) {
-        entry.hash = 0x12345678;
-        table.insert(&entry);
-    }
+    insertWithOneHash(table, entries);
     const uint32_t bucket = table.bucketOf(0x12345678);
     // Chain: 2 1 0.
     EXPECT_EQ(table.remove(&entries[1]), &entries[0]);
@@ -136,6 +146,21 @@ TEST(IntrusiveHashTable, RemoveTakeAndClear) {
     EXPECT_EQ(table.size(), 0u);
     EXPECT_EQ(table.head(bucket), nullptr);
     EXPECT_EQ(table.bucketCount(), 4096u);
+}
+
+TEST(IntrusiveHashTable, RemoveAtUnlinksThroughTheLinkAWalkHolds) {
+    std::vector<Entry> entries(4);
+    IntrusiveHashTable table;
+    insertWithOneHash(table, entries);
+    // Chain: 3 2 1 0; the walk takes out 3 and 1.
+    Entry** link = table.slot(table.bucketOf(0x12345678));
+    EXPECT_EQ(table.removeAt(link), &entries[2]);
+    EXPECT_EQ(entries[3].next, nullptr);
+    link = &(*link)->next;
+    EXPECT_EQ(table.removeAt(link), &entries[0]);
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_EQ(chainOf(table, table.bucketOf(0x12345678)),
+              (std::vector<Entry*>{&entries[2], &entries[0]}));
 }
 
 }  // namespace

@@ -68,17 +68,20 @@ TEST_F(StateSets, ALockedKeyStaysLockedByOneHolder) {
     });
 }
 
+// The covered entries lie between kept ones of the same discrete part.
 TEST_F(StateSets, AStateThatCoversStoredOnesRemovesThem) {
     forEachKind(false, [&](Set& set) {
         StateKey key = nullptr;
-        set.add(atP0(box(1, 2)), false, key, false);
-        set.add(atP0(box(3, 4)), false, key, false);
+        for (const int32_t low : {1, 6, 3, 8}) set.add(atP0(box(low, low + 1)), false, key, false);
         set.add(atP1(box(1, 2)), false, key, false);
-        EXPECT_EQ(set.size(), 3u);
+        EXPECT_EQ(set.size(), 5u);
         EXPECT_EQ(set.add(atP0(box(0, 5)), false, key, false), Set::added);
-        EXPECT_EQ(set.size(), 2u);
-        EXPECT_EQ(keysOf(set).size(), 2u);
+        EXPECT_EQ(set.size(), 4u);
+        EXPECT_EQ(keysOf(set).size(), 4u);
         EXPECT_TRUE(set.contains(atP1(box(1, 2))));
+        EXPECT_TRUE(set.contains(atP0(box(6, 7))));
+        EXPECT_TRUE(set.contains(atP0(box(8, 9))));
+        EXPECT_FALSE(set.contains(atP0(box(4, 7))));
     });
 }
 
