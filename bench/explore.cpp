@@ -31,12 +31,12 @@
 #include <vector>
 
 #include "dbm/bound.h"
-#include "verifier/model/model_fixture.h"
-#include "verifier/search/bounded_models.h"
-#include "verifier/search/explorer.h"
 #include "verifier/model/edge_array.h"
+#include "verifier/model/model_fixture.h"
 #include "verifier/model/symbolic_state.h"
 #include "verifier/pipeline/keys.h"
+#include "verifier/search/bounded_models.h"
+#include "verifier/search/exploration_loop.h"
 #include "verifier/search/storage_state_set.h"
 
 namespace {
@@ -63,28 +63,36 @@ void printHeader() {
 }
 
 // One exploration to the end, and its row.
-void exploreOnce(System* system, fixture::ExplorationOptions options) {
-    std::unique_ptr<PassedWaitingList> list;
+void exploreOnce(System* system, const fixture::ExplorationOptions& options) {
     const uint64_t before = residentBytes();
     const Clock::time_point start = Clock::now();
-    const fixture::Exploration run = fixture::explore(system, options, &list);
+    fixture::Exploration run(system, options);
+    run.recordsReached = false;
+    run.run(fixture::Exploration::noLimit);
     const double seconds = secondsSince(start);
     const double bytes = static_cast<double>(residentBytes() - before);
+    const int32_t stored = run.list->stateCount();
     std::printf("%-12s %-19s %10llu %10d %8.2f %12.0f", representationNames[options.representation],
                 orderNames[options.searchOrder], static_cast<unsigned long long>(run.explored),
-                run.stored, seconds, static_cast<double>(run.explored) / seconds);
-    if (run.stored > 0) {
-        std::printf(" %12.1f\n", bytes / run.stored);
+                stored, seconds, static_cast<double>(run.explored) / seconds);
+    if (stored > 0) {
+        std::printf(" %12.1f\n", bytes / stored);
     } else {
         std::printf(" %12s\n", "-");
     }
+}
+
+void warmUp(System* system, const fixture::ExplorationOptions& options) {
+    fixture::Exploration run(system, options);
+    run.recordsReached = false;
+    run.run(fixture::Exploration::noLimit);
 }
 
 void explorations(System* system) {
     fixture::ExplorationOptions options;
     options.hashBits = 27;
     // Warms the zone and edge-array pools up, so that no run pays for them.
-    fixture::explore(system, options);
+    warmUp(system, options);
     printHeader();
     for (int32_t representation = 0; representation <= 3; ++representation) {
         for (int32_t order = 0; order <= 2; ++order) {
@@ -167,7 +175,7 @@ int main(int argc, char** argv) {
             options.hashBits = 27;
             options.representation = std::clamp(std::atoi(argv[2]), 0, 3);
             options.searchOrder = std::clamp(std::atoi(argv[3]), 0, 2);
-            fixture::explore(system.get(), options);
+            warmUp(system.get(), options);
             printHeader();
             exploreOnce(system.get(), options);
         } else {

@@ -102,4 +102,21 @@ std::string describe(const Setting& setting) {
            std::to_string(setting.extrapolation);
 }
 
+void expectVerdicts(std::span<const Verdict> verdicts,
+                    const std::function<std::string(const Verdict&, const Setting&)>& expected,
+                    const std::function<void(ModelChecker&, TestJob&)>& after) {
+    for (const Verdict& v : verdicts) {
+        Loaded model(v.model);
+        for (const Setting& setting : SETTINGS) {
+            if (v.slowWithoutExtrapolation && setting.extrapolation == 1) continue;
+            SCOPED_TRACE(std::string(v.model) + ": " + v.property + ", " + describe(setting));
+            ModelChecker checker(&model.document, optionsUnder(setting));
+            TestJob job(checker, v.property);
+            const char got = letter(job.check());
+            EXPECT_NE(expected(v, setting).find(got), std::string::npos) << got;
+            after(checker, job);
+        }
+    }
+}
+
 }  // namespace fixture

@@ -17,12 +17,18 @@
 //                 extrapolation with the defaults for the rest; optionsUnder
 //                 makes the options of one (with small bit-state tables),
 //                 describe names it
+//   Verdict       a property of a model and whether it holds;
+//                 expectVerdicts checks each under every setting (the
+//                 exhaustive search left out where it is slow): the letter
+//                 is one of those expected allows, then after runs on the
+//                 checker and the job
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,5 +98,18 @@ inline constexpr Setting SETTINGS[] = {
 
 VerifierOptions optionsUnder(const Setting& setting);
 std::string describe(const Setting& setting);
+
+struct Verdict {
+    const char* model;
+    const char* property;
+    bool holds;
+    // Without extrapolation the model's zones grow for long: the exhaustive
+    // search is left out there.
+    bool slowWithoutExtrapolation = false;
+};
+
+void expectVerdicts(std::span<const Verdict> verdicts,
+                    const std::function<std::string(const Verdict&, const Setting&)>& expected,
+                    const std::function<void(ModelChecker&, TestJob&)>& after);
 
 }  // namespace fixture

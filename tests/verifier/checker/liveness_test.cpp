@@ -14,15 +14,6 @@ using namespace fixture;
 
 namespace {
 
-struct Verdict {
-    const char* model;
-    const char* property;
-    bool holds;
-    // Without extrapolation the model's zones grow for long: the exhaustive
-    // search is left out there.
-    bool slowWithoutExtrapolation = false;
-};
-
 const Verdict VERDICTS[] = {
     // A cycle: the ticker ticks for ever, always before x = 4.
     {"ticker.xml", "E[] true", true},
@@ -74,18 +65,8 @@ void expectPoolComplete(ModelChecker& checker) {
 using LivenessVerdicts = CheckerTest;
 
 TEST_F(LivenessVerdicts, AgreeUnderEveryRepresentationOrderAndExtrapolation) {
-    for (const Verdict& v : VERDICTS) {
-        Loaded model(v.model);
-        for (const Setting& setting : SETTINGS) {
-            if (v.slowWithoutExtrapolation && setting.extrapolation == 1) continue;
-            SCOPED_TRACE(std::string(v.model) + ": " + v.property + ", " + describe(setting));
-            ModelChecker checker(&model.document, optionsUnder(setting));
-            TestJob job(checker, v.property);
-            const char got = letter(job.check());
-            EXPECT_NE(expectedLetters(v, setting).find(got), std::string::npos) << got;
-            expectPoolComplete(checker);
-        }
-    }
+    expectVerdicts(VERDICTS, expectedLetters,
+                   [](ModelChecker& checker, TestJob&) { expectPoolComplete(checker); });
 }
 
 // A witness's trace replays from the initial state; a cycle's second part

@@ -15,15 +15,6 @@ using namespace fixture;
 
 namespace {
 
-struct Verdict {
-    const char* model;
-    const char* property;
-    bool holds;
-    // Without extrapolation the model's zones grow for long: the exhaustive
-    // search is left out there.
-    bool slowWithoutExtrapolation = false;
-};
-
 const Verdict VERDICTS[] = {
     {"fischer.tm", "A[] forall (i : id_t) forall (j : id_t) P(i).cs && P(j).cs imply i == j", true,
      true},
@@ -67,18 +58,9 @@ std::string expectedLetters(const Verdict& v, const Setting& setting) {
 using ModelCheckerVerdicts = CheckerTest;
 
 TEST_F(ModelCheckerVerdicts, AgreeUnderEveryRepresentationOrderAndExtrapolation) {
-    for (const Verdict& v : VERDICTS) {
-        Loaded model(v.model);
-        for (const Setting& setting : SETTINGS) {
-            if (v.slowWithoutExtrapolation && setting.extrapolation == 1) continue;
-            SCOPED_TRACE(std::string(v.model) + ": " + v.property + ", " + describe(setting));
-            ModelChecker checker(&model.document, optionsUnder(setting));
-            TestJob job(checker, v.property);
-            const char got = letter(job.check());
-            EXPECT_NE(expectedLetters(v, setting).find(got), std::string::npos) << got;
-            EXPECT_EQ(job.statuses.front(), JobStatus::running);
-        }
-    }
+    expectVerdicts(VERDICTS, expectedLetters, [](ModelChecker&, TestJob& job) {
+        EXPECT_EQ(job.statuses.front(), JobStatus::running);
+    });
 }
 
 // A trace has one state more than transitions, follows the trace's

@@ -1,6 +1,8 @@
 #include "exploration_loop.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "model_fixture.h"
 #include "verifier/model/pooled_state_guard.h"
@@ -8,8 +10,9 @@
 #include "verifier/pipeline/observable_filter.h"
 #include "verifier/search/delay_filter.h"
 #include "verifier/search/lazy_copy_filter.h"
+#include "verifier/search/list_factories.h"
 #include "verifier/search/priority_filter.h"
-#include "verifier/search/statistics_provider.h"
+#include "verifier/search/random_sorting_filter.h"
 #include "verifier/search/successor_filter.h"
 #include "verifier/search/transition_filter.h"
 
@@ -86,11 +89,13 @@ void StoredStates::release(bool remove) {
 }
 
 bool Exploration::Reached::put(TransitionPair* pair) {
-    const SymbolicState& state = *pair->first;
-    const uint32_t* ids = state.getLocationIds();
-    const int32_t* values = state.integers.data();
-    exploration.reached.insert(
-        {{ids, ids + state.getProcessCount()}, {values, values + state.integers.size()}});
+    if (exploration.recordsReached) {
+        const SymbolicState& state = *pair->first;
+        const uint32_t* ids = state.getLocationIds();
+        const int32_t* values = state.integers.data();
+        exploration.reached.insert(
+            {{ids, ids + state.getProcessCount()}, {values, values + state.integers.size()}});
+    }
     ++exploration.passedOn;
     pair->first->release();
     return true;
@@ -98,7 +103,10 @@ bool Exploration::Reached::put(TransitionPair* pair) {
 
 Exploration::Exploration(System* system, std::vector<PairFilter*> stages, SortingFilter* sorting,
                          PassedWaitingList* list)
-    : list(list != nullptr ? list : new StoredStates()), system(system), reachedSink(*this) {
+    : list(list != nullptr ? list : new StoredStates()),
+      system(system),
+      statistics(dynamic_cast<StatisticsProvider*>(this->list)),
+      reachedSink(*this) {
     auto* observable = new pipeline::ObservableFilter<SymbolicState>(sorting);
     auto* transitions = new TransitionFilter();
     PairFilter* copy = system->hasPriorities ? static_cast<PairFilter*>(new PriorityFilter())
@@ -126,6 +134,17 @@ Exploration::Exploration(System* system, std::vector<PairFilter*> stages, Sortin
     collection.setProperty(pipeline::keys::spaceOpt, &reductionLevel);
 }
 
+Exploration::Exploration(System* system, const ExplorationOptions& options)
+    : Exploration(system, {}, options.searchOrder == 2 ? new RandomSortingFilter() : nullptr,
+                  newPassedWaitingListFor(options.representation, options.searchOrder)) {
+    bool reuseKeys = options.searchOrder == 0;
+    int32_t reductionLevel = options.reductionLevel;
+    int32_t hashBits = options.hashBits;
+    collection.setProperty(pipeline::keys::reuseKeys, &reuseKeys);
+    collection.setProperty(pipeline::keys::spaceOpt, &reductionLevel);
+    collection.setProperty(pipeline::keys::passedSize, &hashBits);
+}
+
 bool Exploration::run(int32_t limit) {
     collection.start();
     SymbolicState* initial = system->getInitialState();
@@ -140,6 +159,8 @@ bool Exploration::run(int32_t limit) {
         PooledStateGuard next(SymbolicState::create(system));
         reference->retrieve(next.get());
         reference->release(next.get()->mustStore == 0);
+        ++explored;
+        if (visit) visit(next.get());
         head->put(next.keep());
         peakStored = std::max(peakStored, storedStates());
     }
@@ -148,8 +169,20 @@ bool Exploration::run(int32_t limit) {
 }
 
 int32_t Exploration::storedStates() const {
-    if (auto* figures = dynamic_cast<StatisticsProvider*>(list)) return figures->getStatistic(1);
-    return list->stateCount();
+    return statistics != nullptr ? statistics->getStatistic(1) : list->stateCount();
+}
+
+int64_t enumeratedStates(PassedWaitingList& list, System* system) {
+    std::unique_ptr<pipeline::Source<SymbolicStateReference*>> stored(list.enumerate());
+    if (!stored) return -1;
+    PooledStateGuard state(SymbolicState::create(system));
+    std::set<std::pair<uint32_t, uint32_t>> seen;
+    int64_t count = 0;
+    for (SymbolicStateReference* reference = nullptr; stored->get(reference); ++count) {
+        reference->retrieve(state.get());
+        seen.emplace(state.get()->hashDiscrete(), state.get()->zone.hash(0));
+    }
+    return static_cast<int64_t>(seen.size()) == count ? count : -2;
 }
 
 }  // namespace fixture

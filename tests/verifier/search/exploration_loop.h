@@ -14,12 +14,23 @@
 //                    checker does, from the initial state put into the delay
 //                    stage, releasing each explored state with remove when
 //                    it need not stay stored, until nothing waits or the
-//                    list holds more than a limit of states. It records the
-//                    discrete part of every state the list passes on and the
-//                    largest number of states stored at once
+//                    list holds more than a limit of states. It counts the
+//                    states it explores, shows each to visit when given,
+//                    and records the discrete part of every state the list
+//                    passes on (unless told not to) and the largest number
+//                    of states stored at once. From ExplorationOptions it
+//                    makes what the reachability check makes for a
+//                    representation and a search order: that list, the
+//                    random sorting filter for search order 2, keys reused
+//                    for order 0, the reduction level and the bit-table size
+//   enumeratedStates the stored states a list's enumeration reads back, -1
+//                    when the list cannot enumerate, -2 when it reads one
+//                    state back twice
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -28,6 +39,7 @@
 #include "verifier/pipeline/connectable_collection.h"
 #include "verifier/search/passed_waiting_list.h"
 #include "verifier/search/sorting_filter.h"
+#include "verifier/search/statistics_provider.h"
 
 namespace fixture {
 
@@ -60,15 +72,24 @@ private:
     size_t current = 0;
 };
 
+struct ExplorationOptions {
+    int32_t representation = 1;
+    int32_t searchOrder = 0;
+    int32_t reductionLevel = 1;
+    int32_t hashBits = 20;
+};
+
 class Exploration {
 public:
     using PairFilter = pipeline::Filter<TransitionPair, TransitionPair>;
+    static constexpr int32_t noLimit = std::numeric_limits<int32_t>::max();
 
     // stages (owned) stand between the delay filter and the list, in order;
     // a sorting filter (owned), when given, follows the successor filter and
     // observes the head; the list is owned.
     explicit Exploration(System* system, std::vector<PairFilter*> stages = {},
                          SortingFilter* sorting = nullptr, PassedWaitingList* list = nullptr);
+    Exploration(System* system, const ExplorationOptions& options);
 
     // For properties beyond the System and the reduction level 1.
     pipeline::ConnectableCollection& components() { return collection; }
@@ -89,8 +110,12 @@ public:
     };
     // Of each state the list passed on.
     std::set<Discrete> reached;
+    bool recordsReached = true;
     int32_t passedOn = 0;
     int32_t peakStored = 0;
+    uint64_t explored = 0;  // states taken from the list
+    // Sees each state taken from the list, before it is explored.
+    std::function<void(SymbolicState*)> visit;
 
 private:
     // Records and releases what the list passes on.
@@ -104,10 +129,13 @@ private:
     };
 
     System* system;
+    StatisticsProvider* statistics;
     pipeline::ConnectableCollection collection;
     pipeline::Sink<SymbolicState>* head;
     PairFilter* delay;
     Reached reachedSink;
 };
+
+int64_t enumeratedStates(PassedWaitingList& list, System* system);
 
 }  // namespace fixture

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "bounded_models.h"
 #include "exploration_fixture.h"
-#include "explorer.h"
+#include "exploration_loop.h"
 #include "verifier/model/pooled_state_guard.h"
 #include "verifier/pipeline/keys.h"
 #include "verifier/search/storage_state_set.h"
@@ -17,6 +19,23 @@ using fixture::Exploration;
 using fixture::ExplorationOptions;
 
 using ExplorationToTheEnd = fixture::ExplorationTest;
+
+struct Explored {
+    uint64_t explored;
+    int32_t stored;
+    int64_t enumerated;
+};
+
+// Explores to the end; visit, when given, sees each state taken from the list.
+Explored explore(System* system, const ExplorationOptions& options,
+                 std::function<void(SymbolicState*)> visit = {}) {
+    Exploration exploration(system, options);
+    exploration.recordsReached = false;
+    exploration.visit = std::move(visit);
+    EXPECT_TRUE(exploration.run(Exploration::noLimit));
+    return {exploration.explored, exploration.list->stateCount(),
+            fixture::enumeratedStates(*exploration.list, system)};
+}
 
 struct Model {
     int32_t workers;
@@ -42,14 +61,14 @@ TEST_F(ExplorationToTheEnd, RepresentationsAndOrdersStoreTheSameStates) {
             ExplorationOptions options;
             options.reductionLevel = reductionLevel;
             options.representation = 0;
-            const Exploration reference = explore(system.get(), options);
+            const Explored reference = explore(system.get(), options);
             EXPECT_GT(reference.stored, model.workers * model.limit);
             for (int32_t representation : {0, 1, 3}) {
                 for (int32_t order = 0; order <= 2; ++order) {
                     options.representation = representation;
                     options.searchOrder = order;
                     SCOPED_TRACE(nameOf(model, options));
-                    const Exploration run = explore(system.get(), options);
+                    const Explored run = explore(system.get(), options);
                     if (representation == 3) {
                         EXPECT_LE(run.stored, reference.stored);
                     } else {
@@ -73,12 +92,13 @@ TEST_F(ExplorationToTheEnd, BitStateHashingExploresReachableStatesOncePerBit) {
         ExplorationOptions options;
         options.reductionLevel = 0;
         options.representation = 0;
-        std::unique_ptr<PassedWaitingList> full;
-        explore(system.get(), options, &full);
+        Exploration full(system.get(), options);
+        full.recordsReached = false;
+        ASSERT_TRUE(full.run(Exploration::noLimit));
         std::unique_ptr<StorageStateSet> reachable(newStorageStateSet());
         reachable->setProperty(pipeline::keys::system, system.get());
         reachable->start();
-        std::unique_ptr<pipeline::Source<SymbolicStateReference*>> stored(full->enumerate());
+        std::unique_ptr<pipeline::Source<SymbolicStateReference*>> stored(full.list->enumerate());
         {
             PooledStateGuard state(SymbolicState::create(system.get()));
             StateKey key = nullptr;
@@ -95,8 +115,9 @@ TEST_F(ExplorationToTheEnd, BitStateHashingExploresReachableStatesOncePerBit) {
                 options.hashBits = bits;
                 SCOPED_TRACE(nameOf(model, options) + ", " + std::to_string(bits) + " bits");
                 uint64_t uncovered = 0;
-                options.visit = [&](SymbolicState* s) { uncovered += !reachable->contains(s); };
-                const Exploration run = explore(system.get(), options);
+                const Explored run = explore(system.get(), options, [&](SymbolicState* s) {
+                    uncovered += !reachable->contains(s);
+                });
                 EXPECT_EQ(uncovered, 0u);
                 EXPECT_LE(run.explored, uint64_t{1} << bits);
                 EXPECT_EQ(run.stored, 0);
