@@ -67,12 +67,13 @@ public:
     // source state, to the valuations of the source from which it leads into
     // zone: the transition's resets are undone (last first: x = v, then x
     // free), then the source locations' invariants and the edges' clock
-    // guards are applied. It runs them on a StepBackRecorder
-    // (state_decorators.h), which records constraints and resets instead of
-    // applying them. The source is not changed. Errors as applyUpdates; an
-    // empty result is no failure. A zone that would need a clock bound out of
-    // range fails with clockBoundOutOfRange, without a source position, and is
-    // left empty.
+    // guards are applied. The updates run on a StepBackRecorder
+    // (state_decorators.h), which records the resets instead of applying
+    // them; the invariants and guards on a pooled copy of the source holding
+    // the zone, so that disjunctions of clock conditions are exact. The
+    // source is not changed. Errors as applyUpdates; an empty result is no
+    // failure. A zone that would need a clock bound out of range fails with
+    // clockBoundOutOfRange at the condition's position.
     void stepBack(SymbolicState* source, Edge* const* edges, dbm::fed_t& zone);
 
     // Adds the meta "#depth" (in [0, 2147483647], initially 0) and its

@@ -9,26 +9,15 @@
 #include "verifier/search/successor_to_symbolic_state_filter.h"
 
 ExpansionFilter::ExpansionFilter(ComponentRegistry& registry) {
+    namespace names = pipeline::names;
     transitionFilter = createStage<pipeline::Filter<SymbolicState, TransitionPair>>(
-        registry, pipeline::names::transitionFilter);
-    copyFilter = createStage<PairFilter>(registry, pipeline::names::copyFilter);
-    successorFilter = createStage<PairFilter>(registry, pipeline::names::successorFilter);
-    delayFilter = createStage<PairFilter>(registry, pipeline::names::delayFilter);
+        registry, names::transitionFilter, components);
+    copyFilter = createStage<PairFilter>(registry, names::copyFilter, components);
+    successorFilter = createStage<PairFilter>(registry, names::successorFilter, components);
+    delayFilter = createStage<PairFilter>(registry, names::delayFilter, components);
     toState = new SuccessorToSymbolicStateFilter();
     components.add(toState);
-    traceStoreFilter = createStage<PairFilter>(registry, pipeline::names::traceStoreFilter);
-}
-
-template <typename Stage>
-Stage* ExpansionFilter::createStage(ComponentRegistry& registry, const char* name) {
-    pipeline::Connectable* created = registry.create(name);
-    auto* stage = dynamic_cast<Stage*>(created);
-    if (stage == nullptr) {
-        delete created;
-        return nullptr;
-    }
-    components.add(stage);
-    return stage;
+    traceStoreFilter = createStage<PairFilter>(registry, names::traceStoreFilter, components);
 }
 
 void ExpansionFilter::setProperty(const char* key, void* value) {

@@ -49,11 +49,6 @@ public:
 private:
     using PairFilter = pipeline::Filter<TransitionPair, TransitionPair>;
 
-    // The registry's component of that name, added to the components, or
-    // null when it is missing or of other item types.
-    template <typename Stage>
-    Stage* createStage(ComponentRegistry& registry, const char* name);
-
     PassedWaitingList* passedWaitingList = nullptr;
     int32_t reductionLevel = 1;
     bool traceStoreWanted = false;

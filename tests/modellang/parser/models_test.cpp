@@ -183,6 +183,24 @@ const Model MODELS[] = {
      "priority S1 0\n"
      "priority S2 0\n"
      "default chan priority 0\n"},
+    {"ticker",
+     "template Ticker restricted {} init run\n"
+     "  location 0 run {x <= 4}\n"
+     "  edge 0 run->run guard x >= 1 && x < 2 assign x = 0, n = (n + 1) % 4\n"
+     "  edge 1 run->run guard x > 2 assign x = 0, n = (n + 1) % 4\n"
+     "process Ticker\n"
+     "priority Ticker 0\n"
+     "default chan priority 0\n"},
+    {"stuck",
+     "template P restricted {} init a\n"
+     "  location 0 a\n"
+     "  location 1 b {x <= 3}\n"
+     "  edge 0 a->b guard x >= 1 assign x = 0\n"
+     "  edge 1 b->a guard x < 1 assign 1\n"
+     "  edge 2 b->a guard x > 1 && x < 2 assign 1\n"
+     "process P\n"
+     "priority P 0\n"
+     "default chan priority 0\n"},
 };
 
 // Both forms of a model give the same document, without errors or warnings,

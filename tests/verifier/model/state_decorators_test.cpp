@@ -274,4 +274,34 @@ TEST_F(StepBack, UndoesTheLastResetFirst) {
     EXPECT_EQ(target.relation(expected), dbm::Equal);
 }
 
+// x != 3, as the compiler writes it (x < 3 or x > 3), cuts the valuations
+// x = 3 out of the zone, as a guard and as a source invariant alike.
+TEST_F(StepBack, DisjunctionsOfClockConditionsSplitTheZone) {
+    const uint32_t x = SmallModel::x;
+    const auto notThree = [] {
+        return ExpressionRef(new OrExpr(clockExpr(SmallModel::x, 0, 3, true),
+                                        clockExpr(0, SmallModel::x, -3, true)));
+    };
+    dbm::fed_t expected = zoneOf(3, {{x, 0, lessThan(3)}, {0, x, lessEqual(-2)}});
+    expected.unionWith(zoneOf(3, {{x, 0, lessEqual(4)}, {0, x, lessThan(-3)}}));
+    for (const bool asGuard : {true, false}) {
+        SCOPED_TRACE(asGuard ? "guard" : "invariant");
+        fixture::resetModelTables();
+        SmallModel model;
+        if (asGuard) {
+            model.tau->setGuard(fixture::constant(1), notThree(), "x != 3");
+        } else {
+            model.p1->setInvariant(notThree(), "x != 3");
+        }
+        PooledStateGuard source(model.system->getInitialState());
+        source.get()->setLocation(0, model.p1);
+        source.get()->setLocation(1, model.q1);
+        Edge* const transition[] = {model.tau, nullptr};
+        dbm::fed_t zone = zoneOf(3, {{x, 0, lessEqual(4)}, {0, x, lessEqual(-2)}});
+        model.system->stepBack(source.get(), transition, zone);
+        EXPECT_TRUE(zone.isIncludedIn(expected));
+        EXPECT_TRUE(expected.isIncludedIn(zone));
+    }
+}
+
 }  // namespace

@@ -1,0 +1,134 @@
+// ModelChecker: the verification driver for one loaded model and one copy of
+// the search options. It owns the Compiler and the compiled System, the
+// component registry, the main exploration pipeline (a ReachabilityFilter
+// with its passed/waiting list), the clock bounds of the last property and
+// the trace store.
+//
+// configure compiles the model and turns the options into components and
+// pipeline properties, unless it may reuse what it has: the reuse option is
+// on, neither the model nor a property compares clock differences, no cost
+// function is set, the representation is not bit-state hashing, and the
+// property bounds and the lower/upper flag are those of the last
+// configuration. Construction configures for no property; compile errors
+// then become errors of the document, other exceptions leave.
+// SystemException comes for search orders 3 and 4 without a criterion and
+// for fastest traces with clock differences; the list factories throw Bug
+// for an unknown representation or order.
+//
+// check runs one job: it compiles the property (with the previous
+// configuration) for its clock bounds, then run configures with them,
+// compiles the property again, queries it and sets the job's status and,
+// when a trace is wanted and found and the settings do not over-approximate,
+// its traces. E<> and A[] are reachability queries on the main pipeline; the
+// liveness and leads-to queries are not built yet: createQuery throws Bug
+// "Unsupported property type." for them. Verdicts: found means satisfied for
+// E<> and violated for A[]; when the search over-approximates (convex hulls,
+// approximating extrapolation) a found result is inconclusive, when it
+// under-approximates (bit-state hashing) a result not found is. Evaluation
+// and compile errors, in either compilation or the run, become an error of
+// the document and status 5; other exceptions set status 5 and leave.
+//
+// The process-wide values of process_configuration.h belong to the model
+// checker configured last; releasing it resets them. Only one model checker
+// may be in use at a time. Not reentrant.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/object.h"
+#include "base/ref.h"
+#include "modellang/system.h"
+#include "verifier/checker/abstract_job.h"
+#include "verifier/checker/filter_configuration.h"
+#include "verifier/checker/path.h"
+#include "verifier/checker/property_builder.h"
+#include "verifier/checker/trace_store.h"
+#include "verifier/checker/verifier_options.h"
+#include "verifier/compiler/compiler.h"
+#include "verifier/model/expression.h"
+#include "verifier/model/symbolic_state.h"
+#include "verifier/model/system.h"
+#include "verifier/search/extrapolation_info.h"
+
+class ReachabilityFilter;
+
+// What a query found: a reachability query gives the trace index of the
+// state it kept (-1 without a trace store) and -1.
+struct QueryResult {
+    bool found;
+    int32_t first;
+    int32_t second;
+};
+
+class ModelChecker : public base::Object {
+public:
+    ModelChecker(KESTO::TimedAutomataSystem* document, const VerifierOptions& options);
+    ModelChecker(const ModelChecker&) = delete;
+    ModelChecker& operator=(const ModelChecker&) = delete;
+    ~ModelChecker() override;
+
+    void configure(const ExtrapolationInfo& bounds, bool lowerUpperAllowed);
+    // Sends target the pipeline properties of the configuration.
+    void setProperties(pipeline::Connectable* target);
+    // Deletes the main pipeline, releases the compiled model and resets the
+    // process-wide values.
+    void clear();
+
+    base::Ref<PropertyBuilder> createPropertyBuilder();
+    // The state expression the job's property is checked as: the formula for
+    // E<> and E[], its negation for A[] and A<>, p or q for p --> q.
+    ExpressionRef compileProperty(AbstractJob* job);
+    QueryResult createQuery(const ExpressionRef& expression, int32_t type);
+
+    void check(AbstractJob* job);
+    void run(const ExtrapolationInfo& bounds, AbstractJob* job);
+    // Runs the jobs in order until one stops the model checker; with reuse
+    // on, all with the bounds of every property, so that later runs reuse.
+    void checkAll(const std::vector<AbstractJob*>& jobs);
+    // Stops the running query; checkAll skips the jobs after the current.
+    void stop();
+
+    // The last step of the trace replayed from start that satisfies goal (or
+    // of any trace end without a goal); null when none does.
+    PathRef generateTrace(SymbolicState* start, const TraceRef& trace, const ExpressionRef& goal);
+
+    const base::Ref<System>& getSystem() const { return system; }
+    FilterConfiguration& getFilterConfiguration() { return configuration; }
+    KESTO::TimedAutomataSystem* getTimedAutomataSystem() const { return document; }
+    const base::Ref<Compiler>& getCompiler() const { return compiler; }
+    AbstractJob* getJob() const { return job; }
+    // Null between configurations that failed.
+    ReachabilityFilter* getPipeline() const { return mainPipeline.get(); }
+    const base::Ref<TraceStore>& getTraceStore() const { return traceStore; }
+
+private:
+    // Runs work; evaluation and compile errors become a document error and
+    // status 5 (false), other exceptions status 5 and leave.
+    template <typename Work>
+    bool guarded(AbstractJob* job, Work work);
+    // The clock bounds the job's property compares with (compiled now).
+    bool collectBounds(AbstractJob* job, ExtrapolationInfo& bounds);
+    QueryResult queryReachability(const ExpressionRef& expression);
+    void release() noexcept;
+
+    KESTO::TimedAutomataSystem* const document;
+    base::Ref<Compiler> compiler;
+    base::Ref<System> system;
+    bool nonZeroClockAssignments = false;
+    bool differenceConstraints = false;
+    bool lowerUpperAllowed = false;
+    SymbolicState::CostFunction infCost = nullptr;
+    SymbolicState::CostFunction supCost = nullptr;
+    SymbolicState::CostFunction pruneCost = nullptr;
+    SymbolicState::CostFunction stateCost = nullptr;
+    FilterConfiguration configuration;
+    std::unique_ptr<ReachabilityFilter> mainPipeline;
+    AbstractJob* job = nullptr;
+    ExtrapolationInfo propertyBounds;
+    bool stopped = false;
+    pipeline::Connectable* running = nullptr;
+    VerifierOptions options;
+    base::Ref<TraceStore> traceStore;
+};

@@ -1,0 +1,213 @@
+#include <memory>
+#include <vector>
+
+#include "verifier/checker/deadlock_expr.h"
+#include "verifier/checker/model_checker.h"
+#include "verifier/checker/reachability_filter.h"
+#include "verifier/checker/result_sinks.h"
+#include "verifier/checker/trace_generation.h"
+#include "verifier/model/exceptions.h"
+#include "verifier/model/logic_expressions.h"
+#include "verifier/model/pooled_state_guard.h"
+#include "verifier/pipeline/keys.h"
+
+namespace {
+
+constexpr int32_t bitStateRepresentation = 2;
+constexpr int32_t convexHullRepresentation = 3;
+
+// Clears a field when the scope ends, also by an exception.
+template <typename T>
+class Resetting {
+public:
+    Resetting(T& field, T value) : field(field) { field = value; }
+    Resetting(const Resetting&) = delete;
+    Resetting& operator=(const Resetting&) = delete;
+    ~Resetting() { field = T(); }
+
+private:
+    T& field;
+};
+
+bool universal(int32_t type) {
+    return type == PropertyType::always || type == PropertyType::inevitable ||
+           type == PropertyType::leadsTo;
+}
+
+}  // namespace
+
+template <typename Work>
+bool ModelChecker::guarded(AbstractJob* job, Work work) {
+    const auto failed = [&](const auto& error) {
+        const KESTO::position_t position = error.getPosition();
+        document->addError(position.start, position.end, error.what());
+        job->setStatus(JobStatus::error);
+        return false;
+    };
+    try {
+        work();
+        return true;
+    } catch (const CannotEvaluateExpression& error) {
+        return failed(error);
+    } catch (const CompileError& error) {
+        return failed(error);
+    } catch (...) {
+        job->setStatus(JobStatus::error);
+        throw;
+    }
+}
+
+base::Ref<PropertyBuilder> ModelChecker::createPropertyBuilder() {
+    return base::Ref<PropertyBuilder>(new PropertyBuilder(document));
+}
+
+ExpressionRef ModelChecker::compileProperty(AbstractJob* job) {
+    const int32_t type = job->getPropertyType();
+    if (type < PropertyType::always || type > PropertyType::leadsTo) {
+        throw Bug("Invalid property type");
+    }
+    const KESTO::expression_t formula = job->getFormula();
+    // The predicate's pipeline is built only for a formula that uses it.
+    ExpressionRef deadlock;
+    if (containsDeadlock(formula)) deadlock.reset(new DeadlockExpr(&configuration, system.get()));
+    ExpressionRef expression = compiler->makeExpression(formula[0], deadlock);
+    switch (type) {
+        case PropertyType::always:
+        case PropertyType::inevitable:
+            return expression->negate();
+        case PropertyType::leadsTo:
+            return ExpressionRef(
+                new OrExpr(expression, compiler->makeExpression(formula[1], deadlock)));
+        default:
+            return expression;
+    }
+}
+
+QueryResult ModelChecker::createQuery(const ExpressionRef& expression, int32_t type) {
+    if (type == PropertyType::always || type == PropertyType::reachable) {
+        return queryReachability(expression);
+    }
+    throw Bug("Unsupported property type.");
+}
+
+QueryResult ModelChecker::queryReachability(const ExpressionRef& expression) {
+    namespace keys = pipeline::keys;
+    std::unique_ptr<StopSink> sink;
+    switch (options.traceKind) {
+        case 0:
+        case 1:
+            sink = std::make_unique<StopSink>(mainPipeline.get(), infCost);
+            break;
+        case 2:
+            sink = std::make_unique<MinCostSink>(mainPipeline.get(), infCost);
+            break;
+        default:
+            throw Bug("Cannot handle the requested trace type.");
+    }
+    const Resetting<pipeline::Connectable*> exploring(running, mainPipeline.get());
+    const PooledStateGuard initial(system->getInitialState());
+    initial.get()->traceIndex = traceStore ? traceStore->add(ConstEdgeArray::empty, -1) : -1;
+    if (job != nullptr && job->getStatisticsCollector() != nullptr) {
+        mainPipeline->setProperty(keys::statistics, job->getStatisticsCollector());
+    }
+    mainPipeline->connect(sink.get());
+    mainPipeline->setProperty(keys::job, job);
+    mainPipeline->setProperty(keys::expression, expression.get());
+    mainPipeline->start();
+    try {
+        mainPipeline->put(initial.get());
+    } catch (...) {
+        mainPipeline->finish();
+        throw;
+    }
+    mainPipeline->finish();
+    const SymbolicState* kept = sink->getKept();
+    if (kept == nullptr) return {false, -1, -1};
+    return {true, kept->traceIndex, -1};
+}
+
+bool ModelChecker::collectBounds(AbstractJob* job, ExtrapolationInfo& bounds) {
+    // Before the first successful configuration there is nothing to compile
+    // with: the run's configuration finds the bounds out.
+    if (!system) return true;
+    return guarded(job, [&] { compileProperty(job)->accept(&bounds); });
+}
+
+void ModelChecker::check(AbstractJob* job) {
+    stopped = false;
+    ExtrapolationInfo bounds;
+    if (collectBounds(job, bounds)) run(bounds, job);
+}
+
+void ModelChecker::run(const ExtrapolationInfo& bounds, AbstractJob* job) {
+    const Resetting<AbstractJob*> current(this->job, job);
+    job->setStatus(JobStatus::running);
+    const int32_t type = job->getPropertyType();
+    const char* complaint = nullptr;
+    guarded(job, [&] {
+        const bool reachability =
+            type == PropertyType::always || type == PropertyType::reachable;
+        configure(bounds, reachability && !containsDeadlock(job->getFormula()));
+        const ExpressionRef expression = compileProperty(job);
+
+        const bool under = options.representation == bitStateRepresentation;
+        const bool approximating =
+            (differenceConstraints && nonZeroClockAssignments) ||
+            (options.extrapolation == 4 && (!lowerUpperAllowed || differenceConstraints)) ||
+            (options.extrapolation == 3 && differenceConstraints);
+        const bool over = options.representation == convexHullRepresentation || approximating;
+        if (under && approximating) {
+            complaint =
+                "$Cannot_use_under-approximation_for_system_with_expressions_over_clock_"
+                "differences_and_non-zero_assignments_to_clocks";
+            return;
+        }
+
+        const QueryResult result = createQuery(expression, type);
+        // 0 holds, 1 inconclusive, 2 does not hold, for the search's finding.
+        int32_t verdict = result.found ? (over ? 1 : 0) : (under ? 1 : 2);
+        if (universal(type)) verdict = 2 - verdict;
+        if (result.first != -1 && !over && traceStore) {
+            job->setTrace(traceStore->getTrace(result.first),
+                          traceStore->createTrace(result.first, result.second));
+        }
+        job->setStatus(verdict == 0   ? JobStatus::satisfied
+                       : verdict == 1 ? JobStatus::inconclusive
+                                      : JobStatus::notSatisfied);
+    });
+    if (complaint != nullptr) job->error(complaint);
+}
+
+void ModelChecker::checkAll(const std::vector<AbstractJob*>& jobs) {
+    stopped = false;
+    if (!options.reuse) {
+        for (AbstractJob* next : jobs) {
+            if (stopped) return;
+            check(next);
+        }
+        return;
+    }
+    // A job whose property does not compile has its status already.
+    ExtrapolationInfo bounds;
+    std::vector<AbstractJob*> compiled;
+    for (AbstractJob* next : jobs) {
+        if (collectBounds(next, bounds)) compiled.push_back(next);
+    }
+    for (AbstractJob* next : compiled) {
+        if (stopped) return;
+        run(bounds, next);
+    }
+}
+
+void ModelChecker::stop() {
+    stopped = true;
+    if (running != nullptr) {
+        bool stop = true;
+        running->setProperty(pipeline::keys::stop, &stop);
+    }
+}
+
+PathRef ModelChecker::generateTrace(SymbolicState* start, const TraceRef& trace,
+                                    const ExpressionRef& goal) {
+    return buildPath(configuration, start, trace, goal);
+}

@@ -1,0 +1,27 @@
+#include "verifier/checker/path.h"
+
+#include <utility>
+
+#include "verifier/model/symbolic_state.h"
+
+Path::Path(base::Ref<Path> prev, ConstEdgeArray edges, SymbolicState* state)
+    : prev(std::move(prev)), edges(edges), state(state) {}
+
+Path::~Path() {
+    state->release();
+    // Each step dropped here finds its own link already taken.
+    base::Ref<Path> before = std::move(prev);
+    while (before && before->referenceCount() == 1) {
+        base::Ref<Path> further = std::move(before->prev);
+        before = std::move(further);
+    }
+}
+
+Path* Path::linkForward(Path* last) {
+    Path* step = last;
+    while (step->prev) {
+        step->prev->next = step;
+        step = step->prev.get();
+    }
+    return step;
+}

@@ -1,0 +1,71 @@
+// Test helpers of the model checker:
+//
+//   CheckerTest   resets the process-wide configuration and model tables
+//                 around each test
+//   Loaded        a model of tests/models (by file name, XML or text; the
+//                 old syntax for names with "_old") or a model text, read
+//                 and type-checked into a document; the test fails on model
+//                 errors
+//   TestJob       a job over the first property of a text, parsed with the
+//                 model checker's property builder: it records the
+//                 statuses, the traces, the complaints and the progress
+//                 calls; check runs it and answers the last status
+//   letter        a status as the client sees it: T, F, M or E (R running)
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "modellang/system.h"
+#include "verifier/checker/abstract_job.h"
+#include "verifier/checker/model_checker.h"
+#include "verifier/checker/property_builder.h"
+
+namespace fixture {
+
+class CheckerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+struct Loaded {
+    // A file of tests/models when the name ends in ".xml" or ".tm", else a
+    // model text.
+    explicit Loaded(const std::string& model);
+
+    KESTO::TimedAutomataSystem document;
+};
+
+class TestJob : public AbstractJob {
+public:
+    TestJob(ModelChecker& checker, const std::string& property);
+
+    // Runs the job through ModelChecker::check; the last status.
+    int32_t check();
+
+    void setTrace(TraceRef first, TraceRef second) override;
+    void setStatus(int32_t status) override { statuses.push_back(status); }
+    int32_t getPropertyType() override { return record.type; }
+    KESTO::expression_t getFormula() override { return record.formula; }
+    StatisticsCollector* getStatisticsCollector() override { return statistics; }
+    void progress() override { ++progressCalls; }
+    void error(const char* message) override { complaints.emplace_back(message); }
+
+    ModelChecker& checker;
+    PropertyRecord record;
+    std::vector<int32_t> statuses;
+    TraceRef first;
+    TraceRef second;
+    int32_t traceCalls = 0;
+    std::vector<std::string> complaints;
+    int32_t progressCalls = 0;
+    StatisticsCollector* statistics = nullptr;
+};
+
+char letter(int32_t status);
+
+}  // namespace fixture
