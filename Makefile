@@ -1,5 +1,5 @@
 # The two commands of the README. Builds go to build/<kind>.
-.PHONY: test bench setup clean
+.PHONY: test bench fuzz setup clean
 
 JOBS ?= $(shell nproc)
 
@@ -15,6 +15,13 @@ test: setup
 bench: setup
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTEMPRA_TESTS=OFF -DTEMPRA_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
+
+# libFuzzer targets (clang), each run for FUZZ_SECONDS (default 60).
+fuzz:
+	@scripts/setup fuzz
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMPRA_TESTS=OFF -DTEMPRA_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS)
+	scripts/fuzz
 
 clean:
 	rm -rf build
