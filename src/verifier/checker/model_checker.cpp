@@ -128,9 +128,7 @@ void ModelChecker::configure(const ExtrapolationInfo& bounds, bool lowerUpperAll
 
     int32_t extrapolation = options.extrapolation;
     if (extrapolation == automatic) {
-        extrapolation = differenceConstraints ? difference
-                        : lowerUpperAllowed   ? lowerUpper
-                                              : local;
+        extrapolation = differenceConstraints ? difference : lowerUpperAllowed ? lowerUpper : local;
     }
     namespace names = pipeline::names;
     configuration = FilterConfiguration();
@@ -149,9 +147,9 @@ void ModelChecker::configure(const ExtrapolationInfo& bounds, bool lowerUpperAll
             configuration.alias(names::extrapolationFilter, names::differenceExtrapolationFilter);
             break;
         case local:
-            configuration.alias(names::extrapolationFilter, tauClock() == -1
-                                                                ? names::localExtrapolationFilter
-                                                                : names::luLocalExtrapolationFilter);
+            configuration.alias(names::extrapolationFilter,
+                                tauClock() == -1 ? names::localExtrapolationFilter
+                                                 : names::luLocalExtrapolationFilter);
             break;
         case lowerUpper:
             configuration.alias(names::extrapolationFilter, names::luLocalExtrapolationFilter);
@@ -177,8 +175,8 @@ void ModelChecker::setProperties(pipeline::Connectable* target) {
     bool silent = !options.progress;
     bool reuseKeys = options.order == 0;
     int32_t passedSize = options.hashSize;
-    bool extrapolateLU =
-        options.extrapolation != automatic ? options.extrapolation == lowerUpper : lowerUpperAllowed;
+    bool extrapolateLU = options.extrapolation != automatic ? options.extrapolation == lowerUpper
+                                                            : lowerUpperAllowed;
 
     target->setProperty(keys::reuse, &options.reuse);
     target->setProperty(keys::pwListFactory, reinterpret_cast<void*>(newPassedWaitingList));

@@ -145,8 +145,7 @@ void ModelChecker::run(const ExtrapolationInfo& bounds, AbstractJob* job) {
     const int32_t type = job->getPropertyType();
     const char* complaint = nullptr;
     guarded(job, [&] {
-        const bool reachability =
-            type == PropertyType::always || type == PropertyType::reachable;
+        const bool reachability = type == PropertyType::always || type == PropertyType::reachable;
         configure(bounds, reachability && !containsDeadlock(job->getFormula()));
         const ExpressionRef expression = compileProperty(job);
 

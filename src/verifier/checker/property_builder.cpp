@@ -44,8 +44,8 @@ void PropertyBuilder::property() {
 
     const int32_t type = typeOf(formula.getKind());
     const bool deadlock = containsDeadlock(formula);
-    const bool liveness = type == PropertyType::potentially ||
-                          type == PropertyType::inevitable || type == PropertyType::leadsTo;
+    const bool liveness = type == PropertyType::potentially || type == PropertyType::inevitable ||
+                          type == PropertyType::leadsTo;
     if (liveness && deadlock) {
         throw KESTO::TypeException(
             "$Cannot_handle_deadlock_predicate_in_E[],_A<>,_and_-->_formula");
@@ -62,8 +62,7 @@ void PropertyBuilder::property() {
     if (type == -1) throw KESTO::TypeException("$Invalid_property_type");
 
     const auto line = static_cast<int32_t>(system->findPosition(position.start).line);
-    properties.push_back(
-        {line, static_cast<int32_t>(properties.size()), type, formula});
+    properties.push_back({line, static_cast<int32_t>(properties.size()), type, formula});
 }
 
 bool containsDeadlock(const KESTO::expression_t& expression) {

@@ -28,11 +28,11 @@
 // The property type codes, which a job and the queries use unchanged (not the
 // order of the expression kinds).
 struct PropertyType {
-    static constexpr int32_t always = 0;      // A[]
-    static constexpr int32_t reachable = 1;   // E<>
+    static constexpr int32_t always = 0;       // A[]
+    static constexpr int32_t reachable = 1;    // E<>
     static constexpr int32_t potentially = 2;  // E[]
-    static constexpr int32_t inevitable = 3;  // A<>
-    static constexpr int32_t leadsTo = 4;     // -->
+    static constexpr int32_t inevitable = 3;   // A<>
+    static constexpr int32_t leadsTo = 4;      // -->
 };
 
 struct PropertyRecord {

@@ -78,9 +78,9 @@ void ReachabilityFilter::start() {
     }
     chain<SymbolicState>(observableHead, {silent ? nullptr : progress})->connect(transition);
     transition->connect(copy);
-    pipeline::Generator<TransitionPair>* last =
-        chain<TransitionPair>(copy, {successor, sorting, traceWanted ? traceStore : nullptr,
-                                     delay, symmetry, extrapolation});
+    pipeline::Generator<TransitionPair>* last = chain<TransitionPair>(
+        copy,
+        {successor, sorting, traceWanted ? traceStore : nullptr, delay, symmetry, extrapolation});
     last->connect(list);
     list->connect(stateConverter);
     chain<SymbolicState>(stateConverter, {query})->connect(sink);

@@ -4,7 +4,6 @@
 #include <istream>
 #include <limits>
 #include <ostream>
-#include <string>
 
 #include "dbm/bound_out_of_range.h"
 #include "dbm/dbm.h"
@@ -15,6 +14,7 @@
 #include "verifier/model/pooled_state_guard.h"
 #include "verifier/model/process.h"
 #include "verifier/model/protocol_error.h"
+#include "verifier/model/protocol_line.h"
 #include "verifier/model/symbolic_state.h"
 #include "verifier/model/system.h"
 #include "verifier/model/variable_info.h"
@@ -56,47 +56,32 @@ void writeZone(std::ostream& out, const dbm::dbm_t& zone, bool minimal) {
     });
 }
 
-// The lines of one state. A line longer than the limit is read to its end,
-// so that the next read starts at the next line, and is never taken.
+// The lines of one state. A line longer than the limit is never taken.
 class LineReader {
 public:
     explicit LineReader(std::istream& in) : in(in) {}
 
     // Reads the next line; true when it is exactly ".".
     bool readEnd() {
-        readLine();
-        return !tooLong && line == ".";
+        line.read(in, maxLineLength);
+        return line.is(".");
     }
     void expectEnd(const char* message) {
         if (!readEnd()) throw ProtocolError(message);
     }
     // The number on the line read last, or on the next line.
     int32_t number() const {
-        if (tooLong) throw ProtocolError("Bad integer value");
-        return readInteger(line);
+        if (line.truncated()) throw ProtocolError("Bad integer value");
+        return readInteger(line.text());
     }
     int32_t readNumber() {
-        readLine();
+        line.read(in, maxLineLength);
         return number();
     }
 
 private:
-    void readLine() {
-        line.clear();
-        tooLong = false;
-        using traits = std::istream::traits_type;
-        for (auto c = in.get(); c != traits::eof() && c != '\n'; c = in.get()) {
-            if (line.size() < maxLineLength) {
-                line.push_back(traits::to_char_type(c));
-            } else {
-                tooLong = true;
-            }
-        }
-    }
-
     std::istream& in;
-    std::string line;
-    bool tooLong = false;
+    ProtocolLine line;
 };
 
 uint32_t clockIndex(int32_t index, uint32_t clocks) {

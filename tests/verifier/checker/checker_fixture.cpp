@@ -35,22 +35,32 @@ Loaded::Loaded(const std::string& model) {
     }
 }
 
-TestJob::TestJob(ModelChecker& checker, const std::string& property) : checker(checker) {
+TestJob::TestJob(ModelChecker& checker, const std::string& property) : checker(&checker) {
     base::Ref<PropertyBuilder> builder = checker.createPropertyBuilder();
     builder->parse(property.c_str());
     KESTO::TimedAutomataSystem* document = checker.getTimedAutomataSystem();
     if (builder->getProperties().empty()) {
         ADD_FAILURE() << property << ": "
                       << (document->hasErrors() ? document->getErrors()[0].message : "no record");
-        record = {0, 0, PropertyType::reachable, KESTO::expression_t()};
         return;
     }
     record = builder->getProperties()[0];
 }
 
 int32_t TestJob::check() {
-    checker.check(this);
+    if (record.formula.empty()) return 0;
+    checker->check(this);
     return statuses.empty() ? 0 : statuses.back();
+}
+
+void TestJob::setStatus(int32_t status) {
+    statuses.push_back(status);
+    if (onStatus) onStatus(status);
+}
+
+void TestJob::progress() {
+    ++progressCalls;
+    if (onProgress) onProgress();
 }
 
 void TestJob::setTrace(TraceRef first, TraceRef second) {

@@ -7,15 +7,17 @@
 //                 and type-checked into a document; the test fails on model
 //                 errors
 //   TestJob       a job over the first property of a text, parsed with the
-//                 model checker's property builder: it records the
-//                 statuses, the traces, the complaints and the progress
-//                 calls; check runs it and answers the last status
+//                 model checker's property builder (or over none): it
+//                 records the statuses, the traces, the complaints and the
+//                 progress calls, and runs the hooks given; check runs it
+//                 and answers the last status
 //   letter        a status as the client sees it: T, F, M or E (R running)
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,21 +44,22 @@ struct Loaded {
 
 class TestJob : public AbstractJob {
 public:
+    TestJob() = default;
     TestJob(ModelChecker& checker, const std::string& property);
 
     // Runs the job through ModelChecker::check; the last status.
     int32_t check();
 
     void setTrace(TraceRef first, TraceRef second) override;
-    void setStatus(int32_t status) override { statuses.push_back(status); }
+    void setStatus(int32_t status) override;
     int32_t getPropertyType() override { return record.type; }
     KESTO::expression_t getFormula() override { return record.formula; }
     StatisticsCollector* getStatisticsCollector() override { return statistics; }
-    void progress() override { ++progressCalls; }
+    void progress() override;
     void error(const char* message) override { complaints.emplace_back(message); }
 
-    ModelChecker& checker;
-    PropertyRecord record;
+    ModelChecker* checker = nullptr;
+    PropertyRecord record = {0, 0, PropertyType::reachable, KESTO::expression_t()};
     std::vector<int32_t> statuses;
     TraceRef first;
     TraceRef second;
@@ -64,6 +67,8 @@ public:
     std::vector<std::string> complaints;
     int32_t progressCalls = 0;
     StatisticsCollector* statistics = nullptr;
+    std::function<void(int32_t)> onStatus;
+    std::function<void()> onProgress;
 };
 
 char letter(int32_t status);

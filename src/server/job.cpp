@@ -1,0 +1,16 @@
+#include "server/job.h"
+
+#include <utility>
+
+#include "verifier/model/protocol_error.h"
+
+Job::Job(const PropertyRecord& property) : type(property.type), formula(property.formula) {}
+
+void Job::setTrace(TraceRef first, TraceRef second) {
+    firstTrace = std::move(first);
+    secondTrace = std::move(second);
+}
+
+void Job::error(const char* message) {
+    throw ProtocolError(message);
+}

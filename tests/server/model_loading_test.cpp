@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "server_process.h"
+#include "session_fixture.h"
+
+namespace {
+
+using session::accepted;
+using session::error;
+using session::expectSession;
+using session::load;
+using session::testModel;
+
+// One process P in location a (invariant x <= 2) with a self-loop that needs
+// x >= 3: loaded without errors, and told apart from the other models by its
+// initial state.
+const std::string loop =
+    "<nta><declaration>clock x;</declaration><template><name>P</name>"
+    "<location id=\"a\"><name>a</name><label kind=\"invariant\">x &lt;= 2</label></location>"
+    "<init ref=\"a\"/><transition><source ref=\"a\"/><target ref=\"a\"/>"
+    "<label kind=\"guard\">x &gt;= 3</label><label kind=\"assignment\">x = 0</label>"
+    "</transition></template><system>system P;</system></nta>";
+const std::string loopAccepted = accepted(".", "t(0) x .", "P\nP\n.\n");
+const std::string loopInitial = "ok\n0\n.\n0\n1\n0\n.\n1\n0\n4\n.\n.\n.\n";
+
+// A model with one template P, its declaration and location a labelled.
+std::string model(const std::string& declaration, const std::string& invariant,
+                  const std::string& labels, const std::string& parameter = "") {
+    return "<nta><declaration>" + declaration + "</declaration><template><name>P</name>" +
+           (parameter.empty() ? "" : "<parameter>" + parameter + "</parameter>") +
+           "<location id=\"a\"><name>a</name>" +
+           (invariant.empty() ? "" : "<label kind=\"invariant\">" + invariant + "</label>") +
+           "</location><location id=\"b\"><name>b</name></location><init ref=\"a\"/>"
+           "<transition><source ref=\"a\"/><target ref=\"b\"/>" +
+           labels + "</transition></template><system>system P;</system></nta>";
+}
+
+TEST(ModelLoading, TestModelsListTheirVariablesClocksAndProcesses) {
+    auto processes = [](const char* name, const char* templ, const char* parameter, int from,
+                        int to) {
+        std::string text;
+        for (int k = from; k <= to; ++k) {
+            text += std::string(name) + "(" + std::to_string(k) + ")\n" + templ + "\n" + parameter +
+                    "\n" + std::to_string(k) + ".\n.\n";
+        }
+        return text;
+    };
+    expectSession(load(testModel("fischer")), accepted("id .", "t(0) P(1).x P(2).x P(3).x P(4).x .",
+                                                       processes("P", "P", "pid", 1, 4)));
+    expectSession(
+        load(testModel("train_gate")),
+        accepted("Gate.list[0] Gate.list[1] Gate.list[2] Gate.list[3] Gate.list[4] "
+                 "Gate.len .",
+                 "t(0) Train(0).x Train(1).x Train(2).x Train(3).x Lamp.y .",
+                 processes("Train", "Train", "id", 0, 3) + "Gate\nGate\n.\nLamp\nLamp\n.\n"));
+    expectSession(
+        load(testModel("dispatch")),
+        accepted("ws[0].load ws[0].credit ws[0].earned ws[1].load ws[1].credit "
+                 "ws[1].earned ws[2].load ws[2].credit ws[2].earned .",
+                 "t(0) Worker(0).x Worker(1).x Worker(2).x .",
+                 "Dispatcher\nDispatcher\n.\n" + processes("Worker", "Worker", "w", 0, 2)));
+}
+
+TEST(ModelLoading, ArgumentTextsAreEscapedAndWarningsListed) {
+    const std::string xml =
+        "<nta><declaration>typedef struct { int f; } rec_t;\nconst rec_t r = { 3 };\n"
+        "int v;</declaration><template><name>P</name><parameter>const int k</parameter>"
+        "<location id=\"a\"><name>a</name></location><init ref=\"a\"/>"
+        "<transition><source ref=\"a\"/><target ref=\"a\"/>"
+        "<label kind=\"assignment\">v + 1</label></transition></template>"
+        "<instantiation>Q = P(r.f);</instantiation><system>system Q;</system></nta>";
+    expectSession(load(xml),
+                  "ok\nwarning\n/nta/template[1]/transition[1]/label[1].\n1 1 1 6\n"
+                  "$Expression_does_not_have_any_effect.\n.\n1\nv .\nt(0) .\n"
+                  "Q\nP\nk\nr..f.\n.\n.\n");
+}
+
+TEST(ModelLoading, RejectedModelsAnswerTheirErrorsAndWarnings) {
+    struct Case {
+        const char* name;
+        std::string xml;
+        std::string items;
+    };
+    const Case cases[] = {
+        {"syntax error on the second line of a declaration", model("clock x;\nint v = ;", "", ""),
+         "error\n/nta/declaration.\n2 9 2 10\nsyntax error, unexpected ';'.\n"},
+        {"type error and warning, errors first",
+         model("int v;", "v = 2", "<label kind=\"assignment\">v + 1</label>"),
+         "error\n/nta/template[1]/location[1]/label[1].\n1 1 1 6\n"
+         "$Invariant_must_be_side-effect_free.\n"
+         "warning\n/nta/template[1]/transition[1]/label[1].\n1 1 1 6\n"
+         "$Expression_does_not_have_any_effect.\n"},
+        {"unknown name in a guard", model("clock x;", "", "<label kind=\"guard\">w == 1</label>"),
+         "error\n/nta/template[1]/transition[1]/label[1].\n1 1 1 2\n$Unknown_identifier: w.\n"},
+        {"too many locations, an error of the whole document",
+         model("typedef int[0,33000] id_t;", "", "", "const id_t i"),
+         "error\n/nta.\n0 0 0 0\nCannot handle systems with more than 65535 locations.\n"},
+        {"initial state undefined", model("int v = 0;", "v > 0", ""),
+         "error\n/nta.\n0 0 0 0\nThe initial state is undefined.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectSession(load(c.xml) + "getInitialState\n",
+                      "ok\n" + c.items + ".\n0\n" + error("No system received"));
+    }
+}
+
+TEST(ModelLoading, WhatARejectedModelLeavesCurrent) {
+    // Parse and type errors keep the previous model; errors of the new
+    // model's compilation, its initial state or a failure that is no model
+    // error leave none.
+    const std::string syntaxError = model("clock x;\nint v = ;", "", "");
+    expectSession(load(loop) + load(syntaxError) + "getInitialState\n",
+                  loopAccepted +
+                      "ok\nerror\n/nta/declaration.\n2 9 2 10\n"
+                      "syntax error, unexpected ';'.\n.\n0\n" +
+                      loopInitial);
+    expectSession(load(loop) + load(model("int v = 0;", "v > 0", "")) + "getInitialState\n",
+                  loopAccepted +
+                      "ok\nerror\n/nta.\n0 0 0 0\nThe initial state is undefined.\n.\n0\n" +
+                      error("No system received"));
+    expectSession(
+        load(loop) + load(model("clock x; int v = 0;", "x &lt;= 10 / v", "")) + "getInitialState\n",
+        loopAccepted + error("Division by zero") + error("No system received"));
+}
+
+TEST(ModelLoading, MalformedDocumentsAreErrorsAndTheServerGoesOn) {
+    const std::string documents[] = {"<nta><foo/></nta>", "<nta><declaration>int v;", "hello",
+                                     "<nta></nta", "\n"};
+    const std::string messages[] = {"Unknown tag in XML file", "Unexpected end of XML document",
+                                    "Unexpected end of XML document",
+                                    "Unexpected end of XML document",
+                                    "Unexpected end of XML document"};
+    for (std::size_t k = 0; k < std::size(documents); ++k) {
+        SCOPED_TRACE(documents[k]);
+        expectSession(load(loop) + load(documents[k]) + "getInitialState\n",
+                      loopAccepted + error(messages[k]) + loopInitial);
+    }
+}
+
+TEST(ModelLoading, BlocksDropCarriageReturnsAndNeedTheirEndLine) {
+    std::string crlf;
+    for (char c : loop + "\n") crlf += c == '>' ? std::string(">\r\n") : std::string(1, c);
+    expectSession("newXMLSystem2\r\n", session::unknown("newXMLSystem2\r"));
+    expectSession("newXMLSystem2\n" + crlf + ".\r\ngetInitialState\n", loopAccepted + loopInitial);
+    expectSession("newXMLSystem2\n" + loop + "\n.",
+                  error("Protocol violation when receiving system"));
+}
+
+TEST(ModelLoading, OldSyntaxOnlyUnderItsSwitch) {
+    const std::string handover = load(testModel("handover_old"));
+    const std::string names =
+        accepted("buf .", "t(0) S.c R.d .",
+                 "S\nSender\nb\nbuf.\nlo\nTMIN.\nhi\nTMAX.\n.\nR\nReceiver\nb\nbuf.\n.\n");
+    expectSession(handover, names, 0, {"TEMPRA_OLD_SYNTAX="});
+    int status = -1;
+    const std::string answer = runSession(handover, status);
+    EXPECT_TRUE(answer.starts_with(std::string(session::banner) + "ok\nerror\n")) << answer;
+    EXPECT_TRUE(answer.ends_with("\n.\n0\n")) << answer;
+}
+
+}  // namespace

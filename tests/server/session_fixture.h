@@ -1,0 +1,50 @@
+// Helpers for sessions with tempra-server: the texts a client sends and the
+// answers it expects, built from their parts so that a reader can check them.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace session {
+
+inline constexpr const char* banner = "ok\n.\n";
+
+// The command that loads the model text.
+std::string load(std::string_view xml);
+// The command that checks the property text.
+std::string check(std::string_view property);
+// setOptions with the given lines, ended by ".".
+std::string options(std::initializer_list<const char*> lines);
+// A model of tests/models (its XML file).
+std::string testModel(const char* name);
+
+// The error answer with the text.
+std::string error(std::string_view text);
+std::string unknown(std::string_view line);
+
+struct Group {
+    int i;
+    int j;
+    int bound;  // on the wire: 2c for "<= c", 2c + 1 for "< c"
+};
+// A state in the wire format.
+std::string state(std::initializer_list<int> locations, std::initializer_list<Group> groups,
+                  std::initializer_list<int> values);
+struct Edge {
+    int process;
+    int number;  // 1-based
+};
+// A transition in the wire format.
+std::string transition(std::initializer_list<Edge> edges);
+
+// The answer of a loaded model: no warnings, "1", the names.
+std::string accepted(std::string_view variables, std::string_view clocks,
+                     std::string_view processes);
+
+// Runs the input and expects the banner, then the answers, and the status.
+void expectSession(const std::string& input, const std::string& answers, int status = 0,
+                   const std::vector<std::string>& environment = {});
+
+}  // namespace session

@@ -1,0 +1,323 @@
+// The model checker's configuration: components and pipeline properties
+// from the options, cost functions, failures of the options, and the reuse
+// of the explored state space between queries.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "checker_fixture.h"
+#include "verifier/checker/cost_functions.h"
+#include "verifier/checker/job_progress_filter.h"
+#include "verifier/checker/reachability_filter.h"
+#include "verifier/checker/system_exception.h"
+#include "verifier/model/clock_info.h"
+#include "verifier/model/exceptions.h"
+#include "verifier/model/pooled_state_guard.h"
+#include "verifier/pipeline/component_names.h"
+#include "verifier/pipeline/keys.h"
+#include "verifier/search/cost_sorting_filter.h"
+#include "verifier/search/extrapolation_filter.h"
+#include "verifier/search/local_extrapolation_filter.h"
+#include "verifier/search/lu_local_extrapolation_filter.h"
+#include "verifier/search/priority_filter.h"
+#include "verifier/search/random_sorting_filter.h"
+#include "verifier/search/statistics_collector.h"
+
+using namespace fixture;
+
+namespace {
+
+namespace names = pipeline::names;
+namespace keys = pipeline::keys;
+
+const char* const DIFFERENCE_MODEL =
+    "process P() { clock x, y; state a, b; init a;"
+    " trans a -> b { guard x - y <= 2; assign x = 0; }, b -> a { assign y = 0; }; }"
+    " system P;";
+
+// The keys a target receives, in order, and two of the values.
+class Recorder : public pipeline::Connectable {
+public:
+    void setProperty(const char* key, void* value) override {
+        received.push_back(key);
+        if (key == keys::extrapolateLU) extrapolateLU = *static_cast<bool*>(value);
+    }
+    std::vector<const char*> received;
+    bool extrapolateLU = false;
+};
+
+template <typename T>
+bool creates(ModelChecker& checker, const char* name) {
+    std::unique_ptr<pipeline::Connectable> made(checker.getFilterConfiguration().create(name));
+    return dynamic_cast<T*>(made.get()) != nullptr;
+}
+
+using Configuration = CheckerTest;
+
+TEST_F(Configuration, ExtrapolationFollowsTheOptionTheModelAndTheProperty) {
+    enum Made { none, maximal, local, lowerUpper };
+    struct Case {
+        const char* model;
+        int32_t extrapolation;
+        int32_t criterion;  // with an optimal trace when not 0
+        bool lowerUpperAllowed;
+        Made made;
+        bool extrapolateLU;
+    };
+    const Case cases[] = {
+        {"ticker.tm", 0, 0, true, lowerUpper, true},
+        {"ticker.tm", 0, 0, false, local, false},
+        {"ticker.tm", 0, 1, false, lowerUpper, false},
+        {DIFFERENCE_MODEL, 0, 0, true, maximal, true},
+        {"ticker.tm", 1, 0, true, none, false},
+        {"ticker.tm", 2, 0, true, maximal, false},
+        {"ticker.tm", 3, 0, true, local, false},
+        {"ticker.tm", 3, 1, true, lowerUpper, false},
+        {"ticker.tm", 4, 0, false, lowerUpper, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.model).substr(0, 10) + ", extrapolation " +
+                     std::to_string(c.extrapolation) + ", criterion " +
+                     std::to_string(c.criterion));
+        Loaded model(c.model);
+        VerifierOptions options;
+        options.extrapolation = c.extrapolation;
+        options.traceKind = c.criterion != 0 ? 2 : 0;
+        options.criterion = c.criterion;
+        ModelChecker checker(&model.document, options);
+        checker.configure(ExtrapolationInfo(), c.lowerUpperAllowed);
+        const char* name = names::extrapolationFilter;
+        switch (c.made) {
+            case none:
+                EXPECT_EQ(checker.getFilterConfiguration().create(name), nullptr);
+                break;
+            case maximal:
+                EXPECT_TRUE(creates<ExtrapolationFilter>(checker, name));
+                break;
+            case local:
+                EXPECT_TRUE(creates<LocalExtrapolationFilter>(checker, name));
+                break;
+            case lowerUpper:
+                EXPECT_TRUE(creates<LULocalExtrapolationFilter>(checker, name));
+                break;
+        }
+        Recorder recorder;
+        checker.setProperties(&recorder);
+        EXPECT_EQ(recorder.extrapolateLU, c.extrapolateLU);
+    }
+}
+
+TEST_F(Configuration, AReachabilityPropertyWithTheDeadlockPredicateExtrapolatesLocally) {
+    Loaded model("stuck.tm");
+    ModelChecker checker(&model.document, VerifierOptions());
+    TestJob plain(checker, "E<> P.b");
+    plain.check();
+    EXPECT_TRUE(creates<LULocalExtrapolationFilter>(checker, names::extrapolationFilter));
+    TestJob deadlock(checker, "E<> deadlock");
+    deadlock.check();
+    EXPECT_TRUE(creates<LocalExtrapolationFilter>(checker, names::extrapolationFilter));
+}
+
+TEST_F(Configuration, OrderPrioritiesAndTraceKindChooseTheOtherComponents) {
+    Loaded dispatch("dispatch.tm");
+    Loaded ticker("ticker.tm");
+    struct Case {
+        Loaded& model;
+        int32_t order;
+        int32_t traceKind;
+    };
+    for (const Case& c : {Case{ticker, 0, 0}, Case{ticker, 2, 1}, Case{dispatch, 4, 2}}) {
+        VerifierOptions options;
+        options.order = c.order;
+        options.traceKind = c.traceKind;
+        options.criterion = c.traceKind == 2 ? 3 : 0;
+        ModelChecker checker(&c.model.document, options);
+        EXPECT_EQ(creates<RandomSortingFilter>(checker, names::sortingFilter), c.order == 2);
+        EXPECT_EQ(creates<CostSortingFilter>(checker, names::sortingFilter), c.order == 4);
+        EXPECT_EQ(creates<PriorityFilter>(checker, names::copyFilter), &c.model == &dispatch);
+        EXPECT_EQ(checker.getTraceStore() != nullptr, c.traceKind != 0);
+        EXPECT_TRUE(creates<JobProgressFilter>(checker, names::progressFilter));
+        EXPECT_EQ(checker.getFilterConfiguration().create(names::symmetryFilter), nullptr);
+    }
+}
+
+TEST_F(Configuration, PipelinePropertiesGoInTheirOrder) {
+    Loaded model("ticker.tm");
+    for (const int32_t order : {0, 3}) {
+        VerifierOptions options;
+        options.order = order;
+        options.traceKind = 2;
+        options.criterion = 3;
+        ModelChecker checker(&model.document, options);
+        Recorder recorder;
+        checker.setProperties(&recorder);
+        std::vector<const char*> expected = {
+            keys::reuse,    keys::pwListFactory, keys::passedListFactory,
+            keys::system,   keys::traceStore,    keys::expressionInfo,
+            keys::silent,   keys::reuseKeys,     keys::pruning,
+            keys::infCost,  keys::supCost,       keys::passedSize,
+            keys::spaceOpt, keys::scalarsetInfo, keys::extrapolateLU};
+        if (order == 3) expected.push_back(keys::priorityFunction);
+        EXPECT_EQ(recorder.received, expected);
+    }
+}
+
+// The costs of optimal traces: the elapsed time on "#tau" (its lower bound,
+// rounded down) and the transitions counted in "#depth".
+TEST_F(Configuration, CriteriaAddTheirClockOrCounterAndCostFunctions) {
+    Loaded model("ticker.tm");
+    {
+        VerifierOptions options;
+        options.traceKind = 2;
+        options.criterion = 1;
+        ModelChecker checker(&model.document, options);
+        ASSERT_EQ(clockTable().back().name, "#tau");
+        const auto tau = static_cast<uint32_t>(tauClock());
+        PooledStateGuard state(checker.getSystem()->getInitialState());
+        EXPECT_EQ(elapsedTimeCost(state.get()), 0);
+        const uint32_t dimension = state.get()->zone.getDimension();
+        struct Bound {
+            dbm::raw_bound_t tauAbove;
+            int32_t cost;
+        };
+        for (const Bound& b : {Bound{dbm::lessEqual(-3), 3}, Bound{dbm::lessThan(-2), 2},
+                               Bound{dbm::lessEqual(0), 0}}) {
+            state.get()->zone = dbm::fed_t(dimension);
+            state.get()->zone.setInit();
+            const dbm::clock_constraint_t above{0, tau, b.tauAbove};
+            state.get()->zone.constrainAll(&above, 1);
+            EXPECT_EQ(elapsedTimeCost(state.get()), b.cost);
+        }
+        state.get()->zone = dbm::fed_t(dimension);
+        EXPECT_EQ(elapsedTimeCost(state.get()), 1073741823);
+    }
+    EXPECT_EQ(tauClock(), -1) << "released with its model checker";
+    {
+        VerifierOptions options;
+        options.traceKind = 2;
+        options.criterion = 3;
+        ModelChecker checker(&model.document, options);
+        {
+            // A run recompiles the model: its states go back first.
+            PooledStateGuard state(checker.getSystem()->getInitialState());
+            EXPECT_EQ(depthCost(state.get()), 0);
+        }
+        TestJob job(checker, "E<> n == 2");
+        EXPECT_EQ(letter(job.check()), 'T');
+        EXPECT_EQ(job.first->length(), 2);
+    }
+}
+
+TEST_F(Configuration, OptionsTheModelCannotServeFailConstruction) {
+    Loaded ticker("ticker.tm");
+    Loaded difference(DIFFERENCE_MODEL);
+    VerifierOptions bestFirst;
+    bestFirst.order = 3;
+    EXPECT_THROW(ModelChecker(&ticker.document, bestFirst), SystemException);
+    VerifierOptions fastest;
+    fastest.traceKind = 2;
+    fastest.criterion = 1;
+    EXPECT_THROW(ModelChecker(&difference.document, fastest), SystemException);
+    VerifierOptions unknown;
+    unknown.representation = 5;
+    try {
+        ModelChecker checker(&ticker.document, unknown);
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const Bug& bug) {
+        EXPECT_STREQ(bug.what(), "Representation not supported");
+    }
+    // Nothing of the failed model checkers stays behind.
+    EXPECT_TRUE(clockTable().empty());
+}
+
+TEST_F(Configuration, TheListRegistersItsFiguresWithTheJobsCollector) {
+    Loaded model("ticker.tm");
+    base::Ref<DefaultStatisticsCollector> collector(new DefaultStatisticsCollector());
+    ModelChecker checker(&model.document, VerifierOptions());
+    TestJob job(checker, "A[] not deadlock");
+    job.statistics = collector.get();
+    EXPECT_EQ(letter(job.check()), 'T');
+    ASSERT_FALSE(collector->getDescriptors().empty());
+    const StatisticsDescriptor& first = collector->getDescriptors().front();
+    EXPECT_GT(first.provider->getStatistic(first.id), 0);
+}
+
+using Reuse = CheckerTest;
+
+// With reuse on, a second query with the same clock bounds re-checks the
+// stored states and explores nothing; anything else rebuilds the pipeline,
+// which explores anew. Progress calls count the states explored.
+TEST_F(Reuse, ASecondQueryRechecksTheStoredStatesUnlessSomethingChanged) {
+    struct Case {
+        const char* model;
+        const char* first;
+        const char* second;
+        bool reuse;
+        int32_t representation;
+        bool reused;
+    };
+    const Case cases[] = {
+        {"fischer.tm", "E<> P(1).cs", "E<> P(1).cs", true, 1, true},
+        {"fischer.tm", "A[] not deadlock", "E<> P(2).cs", true, 0, false},
+        {"fischer.tm", "A[] P(1).x <= 2 || !P(1).req", "E<> P(1).x > 2 && P(2).cs", true, 1, true},
+        {"fischer.tm", "E<> P(1).cs", "E<> P(1).cs && P(1).x > 3", true, 1, false},
+        {"fischer.tm", "E<> P(1).cs", "E<> P(1).cs", false, 1, false},
+        {"fischer.tm", "E<> P(1).cs", "E<> P(1).cs", true, 2, false},
+        {"ticker.tm", "A[] n != 3", "E<> n == 2", true, 1, true},
+        {DIFFERENCE_MODEL, "E<> P.b", "E<> P.b", true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        Loaded model(c.model);
+        VerifierOptions options;
+        options.reuse = c.reuse;
+        options.representation = c.representation;
+        options.progress = true;
+        options.hashSize = 22;
+        ModelChecker checker(&model.document, options);
+        TestJob first(checker, c.first);
+        const char firstVerdict = letter(first.check());
+        EXPECT_GT(first.progressCalls, 0);
+        TestJob second(checker, c.second);
+        const char secondVerdict = letter(second.check());
+        EXPECT_EQ(second.progressCalls == 0, c.reused);
+        EXPECT_EQ(secondVerdict, 'T');
+        if (std::string(c.first) == c.second) {
+            EXPECT_EQ(secondVerdict, firstVerdict);
+        }
+    }
+}
+
+TEST_F(Reuse, CheckAllRunsEveryPropertyWithTheBoundsOfAll) {
+    Loaded model("fischer.tm");
+    VerifierOptions options;
+    options.reuse = true;
+    options.progress = true;
+    ModelChecker checker(&model.document, options);
+    TestJob first(checker,
+                  "A[] forall (i : id_t) forall (j : id_t) P(i).cs && P(j).cs imply i == j");
+    TestJob second(checker, "E<> P(3).cs && P(3).x > 1");
+    checker.checkAll({&first, &second});
+    EXPECT_EQ(letter(first.statuses.back()), 'T');
+    EXPECT_EQ(letter(second.statuses.back()), 'T');
+    EXPECT_GT(first.progressCalls, 0);
+    EXPECT_EQ(second.progressCalls, 0) << "the first run's bounds covered the second's";
+}
+
+TEST_F(Reuse, StopEndsTheQueryAndTheJobsAfterIt) {
+    Loaded model("fischer.tm");
+    VerifierOptions options;
+    options.progress = true;
+    ModelChecker checker(&model.document, options);
+    TestJob first(checker, "E<> P(1).cs && P(2).cs");
+    first.onProgress = [&checker] { checker.stop(); };
+    TestJob second(checker, "E<> P(1).cs");
+    checker.checkAll({&first, &second});
+    EXPECT_EQ(first.progressCalls, 1);
+    EXPECT_EQ(letter(first.statuses.back()), 'F');
+    EXPECT_TRUE(second.statuses.empty());
+}
+
+}  // namespace
