@@ -11,10 +11,13 @@ test: setup
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 
-# The timing drivers of bench/, optimised; run them by hand from build/bench.
+# The timing drivers of bench/, optimised, then the benchmark suite
+# (bench/suite.sh; BIG=1 for the large sizes). Run single drivers by hand
+# from build/bench.
 bench: setup
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTEMPRA_TESTS=OFF -DTEMPRA_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
+	BIG=$(BIG) bench/suite.sh
 
 # libFuzzer targets (clang), each run for FUZZ_SECONDS (default 60).
 fuzz:

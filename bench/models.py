@@ -106,7 +106,7 @@ def csma(n):
         declaration="clock x;")
     model = document(
         f"const int N = {n};\nconst int lambda = 808;\nconst int sigma = 26;\n"
-        "typedef int[1,N] id_t;\nchan begin, end;\nbroadcast chan busy, cd;\n",
+        "typedef int[1,N] id_t;\nchan begin, end, busy;\nbroadcast chan cd;\n",
         [bus, station], "system Bus, S;\n")
     return model, (
         "A[] forall (i : id_t) forall (j : id_t) "

@@ -4,7 +4,9 @@
 # search of the whole reachable space) and the one that fails, with the
 # compact and the full representation, printing one line per run
 # (bench_check's columns). BIG=1 runs the large sizes instead of those that
-# take seconds. Timing figures are for comparison over time, never asserted.
+# take seconds; a run longer than BENCH_TIMEOUT seconds (default 600) is
+# stopped and shown as "timeout". Timing figures are for comparison over
+# time, never asserted.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +29,13 @@ for entry in $sizes; do
   python3 "$root/bench/models.py" "$model" "$n" > "$file"
   while read -r expected property; do
     for representation in 1 0; do
-      "$check" --label "$expected" "$file" "$property" "$representation" || true
+      status=0
+      timeout "${BENCH_TIMEOUT:-600}" "$check" --label "$expected" "$file" "$property" \
+        "$representation" || status=$?
+      if [ "$status" -eq 124 ]; then
+        printf '%-22s %-10s %-22s %-8s\n' "$(basename "$file")" "$expected" \
+          "representation $representation" timeout
+      fi
     done
   done < <(python3 "$root/bench/models.py" "$model" "$n" --properties)
 done
