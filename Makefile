@@ -1,10 +1,17 @@
-# The two commands of the README. Builds go to build/<kind>.
-.PHONY: test bench fuzz setup clean
+# The commands of the README. Builds go to build/<kind>.
+.PHONY: demo test bench fuzz setup clean
 
 JOBS ?= $(shell nproc)
 
 setup:
 	@scripts/setup
+
+# The server, optimised, answering the session of examples/demo.session.
+demo: setup
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTEMPRA_TESTS=OFF
+	cmake --build build/release -j $(JOBS) --target tempra-server
+	@echo "== The answers of build/release/src/server/tempra-server to examples/demo.session:"
+	@build/release/src/server/tempra-server < examples/demo.session
 
 test: setup
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTEMPRA_SANITIZE=ON

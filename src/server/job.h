@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "base/ref.h"
 #include "modellang/expression.h"
 #include "verifier/checker/abstract_job.h"
 #include "verifier/checker/property_builder.h"

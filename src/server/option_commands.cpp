@@ -59,6 +59,14 @@ void change(Session& session, T& stored, T value) {
     stored = value;
 }
 
+// As change, for a value that must lie in 0 to high unless it equals the
+// stored one.
+void changeWithin(Session& session, int32_t& stored, int32_t value, int32_t high,
+                  const char* message) {
+    if (value != stored && (value < 0 || value > high)) throw ProtocolError(message);
+    change(session, stored, value);
+}
+
 void setOption(Session& session, int32_t option, std::string_view value) {
     VerifierOptions& options = session.options;
     switch (option) {
@@ -67,27 +75,24 @@ void setOption(Session& session, int32_t option, std::string_view value) {
             change(session, options.order, v == 1 || v == 2 ? v : 0);
             break;
         }
-        case reduction: {
-            const int32_t v = readInteger(value);
-            if (v != options.reduction && (v < 0 || v > 2))
-                throw ProtocolError("Invalid reduction");
-            change(session, options.reduction, v);
+        case reduction:
+            changeWithin(session, options.reduction, readInteger(value), 2, "Invalid reduction");
             break;
-        }
-        case representation: {
+        case representation:
             // The model checker serves representations 0 to 3 only.
-            const int32_t v = readInteger(value);
-            if (v != options.representation && (v < 0 || v > 3))
-                throw ProtocolError("Invalid representation");
-            change(session, options.representation, v);
+            changeWithin(session, options.representation, readInteger(value),
+                         VerifierOptions::convexHull, "Invalid representation");
             break;
-        }
         case reuse:
             change(session, options.reuse, readBoolean(value[0]));
             break;
         case trace: {
+            // None, some, shortest, fastest.
             static constexpr std::pair<int32_t, int32_t> kindAndCriterion[] = {
-                {0, 0}, {1, 0}, {2, 3}, {2, 1}};
+                {0, VerifierOptions::noCriterion},
+                {1, VerifierOptions::noCriterion},
+                {2, VerifierOptions::shortest},
+                {2, VerifierOptions::fastest}};
             const int32_t v = readInteger(value);
             if (v < 0 || v > 3) throw ProtocolError("Invalid setting for trace option");
             const auto [kind, criterion] = kindAndCriterion[v];
@@ -100,16 +105,13 @@ void setOption(Session& session, int32_t option, std::string_view value) {
         }
         case extrapolation: {
             const int32_t v = readInteger(value);
-            if (v >= 0 && v <= 4) change(session, options.extrapolation, v);
+            if (v >= VerifierOptions::automatic && v <= VerifierOptions::lowerUpper)
+                change(session, options.extrapolation, v);
             break;
         }
-        case zoneFormat: {
-            const int32_t v = readInteger(value);
-            if (v == (session.minimalZones ? 1 : 0)) break;
-            if (v != 0 && v != 1) throw ProtocolError("Invalid zone format");
-            change(session, session.minimalZones, v == 1);
+        case zoneFormat:
+            changeWithin(session, session.zoneFormat, readInteger(value), 1, "Invalid zone format");
             break;
-        }
         case hashsize: {
             // Every valid size releases, the stored one too.
             const int32_t v = readInteger(value);

@@ -21,5 +21,5 @@ ModelChecker& Session::ensureModelChecker() {
 }
 
 void Session::writeState(const SymbolicState& state) {
-    state.writeTo(out, minimalZones);
+    state.writeTo(out, zoneFormat == 1);
 }

@@ -7,6 +7,7 @@
 // from it, writes its whole answer, and reports failure only by throwing.
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -28,9 +29,9 @@ public:
     std::ostream& out;
 
     VerifierOptions options;
-    // Written states list the minimal constraints of their zone (zone format
-    // 1), or every finite bound (0). Traces are always minimal.
-    bool minimalZones = true;
+    // The zone format of written states: 1 the minimal constraints of their
+    // zone, 0 every finite bound. Traces are always minimal.
+    int32_t zoneFormat = 1;
 
     KESTO::TimedAutomataSystem* getDocument() const { return document.get(); }
     // Makes the document current (none for null), after releasing the model

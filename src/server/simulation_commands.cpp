@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "base/ref.h"
 #include "server/client_input.h"
 #include "server/protocol_text.h"
 #include "verifier/checker/deadlock_expr.h"
@@ -20,6 +19,8 @@
 #include "verifier/pipeline/keys.h"
 #include "verifier/pipeline/transition_pair.h"
 #include "verifier/search/component_registry.h"
+
+namespace {
 
 // Keeps the source of the transition passing, the state under the
 // transition's clock guards, and writes the transitions whose successor the
@@ -69,8 +70,6 @@ private:
     Session& session;
     const SourceFilter& sourceFilter;
 };
-
-namespace {
 
 // The transition items of the state: it runs through the transition, copy,
 // source, successor and delay stages into a printing sink, each stage the

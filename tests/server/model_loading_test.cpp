@@ -17,50 +17,22 @@ using session::testModel;
 // x >= 3: loaded without errors, and told apart from the other models by its
 // initial state.
 const std::string loop =
-    "<nta><declaration>clock x;</declaration><template><name>P</name>"
-    "<location id=\"a\"><name>a</name><label kind=\"invariant\">x &lt;= 2</label></location>"
-    "<init ref=\"a\"/><transition><source ref=\"a\"/><target ref=\"a\"/>"
-    "<label kind=\"guard\">x &gt;= 3</label><label kind=\"assignment\">x = 0</label>"
-    "</transition></template><system>system P;</system></nta>";
+    session::model("clock x;", {{"a", "x <= 2"}}, {{"a", "a", "x >= 3", "x = 0"}});
 const std::string loopAccepted = accepted(".", "t(0) x .", "P\nP\n.\n");
-const std::string loopInitial = "ok\n0\n.\n0\n1\n0\n.\n1\n0\n4\n.\n.\n.\n";
+const std::string loopInitial = "ok\n" + session::state({0}, {{0, 1, 0}, {1, 0, 4}}, {});
 
-// A model with one template P, its declaration and location a labelled.
-std::string model(const std::string& declaration, const std::string& invariant,
-                  const std::string& labels, const std::string& parameter = "") {
-    return "<nta><declaration>" + declaration + "</declaration><template><name>P</name>" +
-           (parameter.empty() ? "" : "<parameter>" + parameter + "</parameter>") +
-           "<location id=\"a\"><name>a</name>" +
-           (invariant.empty() ? "" : "<label kind=\"invariant\">" + invariant + "</label>") +
-           "</location><location id=\"b\"><name>b</name></location><init ref=\"a\"/>"
-           "<transition><source ref=\"a\"/><target ref=\"b\"/>" +
-           labels + "</transition></template><system>system P;</system></nta>";
+// A model with one template P: location a with the invariant, a transition
+// to location b with the labels.
+std::string model(const std::string& globals, const std::string& invariant,
+                  const session::Transition& transition, const std::string& parameter = "") {
+    return session::model(globals, {{"a", invariant}, {"b"}}, {transition}, "", parameter);
 }
 
 TEST(ModelLoading, TestModelsListTheirVariablesClocksAndProcesses) {
-    auto processes = [](const char* name, const char* templ, const char* parameter, int from,
-                        int to) {
-        std::string text;
-        for (int k = from; k <= to; ++k) {
-            text += std::string(name) + "(" + std::to_string(k) + ")\n" + templ + "\n" + parameter +
-                    "\n" + std::to_string(k) + ".\n.\n";
-        }
-        return text;
-    };
-    expectSession(load(testModel("fischer")), accepted("id .", "t(0) P(1).x P(2).x P(3).x P(4).x .",
-                                                       processes("P", "P", "pid", 1, 4)));
-    expectSession(
-        load(testModel("train_gate")),
-        accepted("Gate.list[0] Gate.list[1] Gate.list[2] Gate.list[3] Gate.list[4] "
-                 "Gate.len .",
-                 "t(0) Train(0).x Train(1).x Train(2).x Train(3).x Lamp.y .",
-                 processes("Train", "Train", "id", 0, 3) + "Gate\nGate\n.\nLamp\nLamp\n.\n"));
-    expectSession(
-        load(testModel("dispatch")),
-        accepted("ws[0].load ws[0].credit ws[0].earned ws[1].load ws[1].credit "
-                 "ws[1].earned ws[2].load ws[2].credit ws[2].earned .",
-                 "t(0) Worker(0).x Worker(1).x Worker(2).x .",
-                 "Dispatcher\nDispatcher\n.\n" + processes("Worker", "Worker", "w", 0, 2)));
+    for (const char* name : {"fischer", "train_gate", "dispatch"}) {
+        SCOPED_TRACE(name);
+        expectSession(load(testModel(name)), session::testModelAccepted(name));
+    }
 }
 
 TEST(ModelLoading, ArgumentTextsAreEscapedAndWarningsListed) {
@@ -84,20 +56,20 @@ TEST(ModelLoading, RejectedModelsAnswerTheirErrorsAndWarnings) {
         std::string items;
     };
     const Case cases[] = {
-        {"syntax error on the second line of a declaration", model("clock x;\nint v = ;", "", ""),
+        {"syntax error on the second line of a declaration",
+         model("clock x;\nint v = ;", "", {"a", "b"}),
          "error\n/nta/declaration.\n2 9 2 10\nsyntax error, unexpected ';'.\n"},
-        {"type error and warning, errors first",
-         model("int v;", "v = 2", "<label kind=\"assignment\">v + 1</label>"),
+        {"type error and warning, errors first", model("int v;", "v = 2", {"a", "b", "", "v + 1"}),
          "error\n/nta/template[1]/location[1]/label[1].\n1 1 1 6\n"
          "$Invariant_must_be_side-effect_free.\n"
          "warning\n/nta/template[1]/transition[1]/label[1].\n1 1 1 6\n"
          "$Expression_does_not_have_any_effect.\n"},
-        {"unknown name in a guard", model("clock x;", "", "<label kind=\"guard\">w == 1</label>"),
+        {"unknown name in a guard", model("clock x;", "", {"a", "b", "w == 1"}),
          "error\n/nta/template[1]/transition[1]/label[1].\n1 1 1 2\n$Unknown_identifier: w.\n"},
         {"too many locations, an error of the whole document",
-         model("typedef int[0,33000] id_t;", "", "", "const id_t i"),
+         model("typedef int[0,33000] id_t;", "", {"a", "b"}, "const id_t i"),
          "error\n/nta.\n0 0 0 0\nCannot handle systems with more than 65535 locations.\n"},
-        {"initial state undefined", model("int v = 0;", "v > 0", ""),
+        {"initial state undefined", model("int v = 0;", "v > 0", {"a", "b"}),
          "error\n/nta.\n0 0 0 0\nThe initial state is undefined.\n"},
     };
     for (const Case& c : cases) {
@@ -111,19 +83,19 @@ TEST(ModelLoading, WhatARejectedModelLeavesCurrent) {
     // Parse and type errors keep the previous model; errors of the new
     // model's compilation, its initial state or a failure that is no model
     // error leave none.
-    const std::string syntaxError = model("clock x;\nint v = ;", "", "");
+    const std::string syntaxError = model("clock x;\nint v = ;", "", {"a", "b"});
     expectSession(load(loop) + load(syntaxError) + "getInitialState\n",
                   loopAccepted +
                       "ok\nerror\n/nta/declaration.\n2 9 2 10\n"
                       "syntax error, unexpected ';'.\n.\n0\n" +
                       loopInitial);
-    expectSession(load(loop) + load(model("int v = 0;", "v > 0", "")) + "getInitialState\n",
+    expectSession(load(loop) + load(model("int v = 0;", "v > 0", {"a", "b"})) + "getInitialState\n",
                   loopAccepted +
                       "ok\nerror\n/nta.\n0 0 0 0\nThe initial state is undefined.\n.\n0\n" +
                       error("No system received"));
-    expectSession(
-        load(loop) + load(model("clock x; int v = 0;", "x &lt;= 10 / v", "")) + "getInitialState\n",
-        loopAccepted + error("Division by zero") + error("No system received"));
+    expectSession(load(loop) + load(model("clock x; int v = 0;", "x <= 10 / v", {"a", "b"})) +
+                      "getInitialState\n",
+                  loopAccepted + error("Division by zero") + error("No system received"));
 }
 
 TEST(ModelLoading, MalformedDocumentsAreErrorsAndTheServerGoesOn) {
@@ -159,6 +131,15 @@ TEST(ModelLoading, OldSyntaxOnlyUnderItsSwitch) {
     const std::string answer = runSession(handover, status);
     EXPECT_TRUE(answer.starts_with(std::string(session::banner) + "ok\nerror\n")) << answer;
     EXPECT_TRUE(answer.ends_with("\n.\n0\n")) << answer;
+}
+
+TEST(ModelLoading, CompileOnlyDumpsTheFirstModelAndEnds) {
+    int status = -1;
+    const std::string answer = runSession(load(loop) + "getInitialState\n", status,
+                                          {"TEMPRA_COMPILE_ONLY="});
+    EXPECT_TRUE(answer.starts_with(std::string(session::banner) + "layout\n")) << answer;
+    EXPECT_EQ(answer.find("ok\n", 5), std::string::npos) << answer;
+    EXPECT_EQ(status, 0);
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 extern char** environ;
 
@@ -31,9 +33,17 @@ ServerProcess::ServerProcess(const std::vector<std::string>& environment) {
     int toServer[2];
     int fromServer[2];
     check(pipe2(toServer, O_CLOEXEC) == 0 && pipe2(fromServer, O_CLOEXEC) == 0, "pipe");
+    // The given entries replace inherited ones of the same name.
     std::vector<char*> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
     for (const std::string& e : environment) env.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        const auto named = [&](const std::string& given) {
+            const std::size_t end = given.find('=');
+            return entry.substr(0, entry.find('=')) == std::string_view(given).substr(0, end);
+        };
+        if (std::none_of(environment.begin(), environment.end(), named)) env.push_back(*e);
+    }
     env.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

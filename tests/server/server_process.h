@@ -12,8 +12,8 @@
 
 class ServerProcess {
 public:
-    // Starts the server with the test's environment plus the given
-    // "NAME=value" entries.
+    // Starts the server with the test's environment and the given
+    // "NAME=value" entries, which replace inherited ones.
     explicit ServerProcess(const std::vector<std::string>& environment = {});
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;

@@ -9,6 +9,56 @@
 
 namespace session {
 
+namespace {
+
+std::string escaped(const std::string& text) {
+    std::string xml;
+    for (char c : text) {
+        switch (c) {
+            case '<':
+                xml += "&lt;";
+                break;
+            case '>':
+                xml += "&gt;";
+                break;
+            case '&':
+                xml += "&amp;";
+                break;
+            default:
+                xml += c;
+        }
+    }
+    return xml;
+}
+
+std::string element(const std::string& tag, const std::string& text) {
+    return text.empty() ? "" : "<" + tag + ">" + escaped(text) + "</" + tag + ">";
+}
+
+std::string label(const std::string& kind, const std::string& text) {
+    return text.empty() ? "" : "<label kind=\"" + kind + "\">" + escaped(text) + "</label>";
+}
+
+}  // namespace
+
+std::string model(const std::string& globals, const std::vector<Location>& locations,
+                  const std::vector<Transition>& transitions, const std::string& locals,
+                  const std::string& parameter) {
+    std::string xml = "<nta>" + element("declaration", globals) + "<template><name>P</name>" +
+                      element("parameter", parameter) + element("declaration", locals);
+    for (const Location& l : locations) {
+        xml += "<location id=\"" + l.name + "\"><name>" + l.name + "</name>" +
+               label("invariant", l.invariant) + (l.committed ? "<committed/>" : "") +
+               "</location>";
+    }
+    xml += "<init ref=\"" + locations.front().name + "\"/>";
+    for (const Transition& t : transitions) {
+        xml += "<transition><source ref=\"" + t.source + "\"/><target ref=\"" + t.target + "\"/>" +
+               label("guard", t.guard) + label("assignment", t.assignment) + "</transition>";
+    }
+    return xml + "</template><system>system P;</system></nta>";
+}
+
 std::string load(std::string_view xml) {
     std::string text = "newXMLSystem2\n";
     text += xml;
@@ -65,6 +115,32 @@ std::string accepted(std::string_view variables, std::string_view clocks,
                      std::string_view processes) {
     return "ok\n.\n1\n" + std::string(variables) + "\n" + std::string(clocks) + "\n" +
            std::string(processes) + ".\n";
+}
+
+std::string testModelAccepted(std::string_view name) {
+    // The processes of a set, named by their parameter.
+    auto members = [](const char* name, const char* parameter, int from, int to) {
+        std::string text;
+        for (int k = from; k <= to; ++k) {
+            text += std::string(name) + "(" + std::to_string(k) + ")\n" + name + "\n" + parameter +
+                    "\n" + std::to_string(k) + ".\n.\n";
+        }
+        return text;
+    };
+    if (name == "fischer") {
+        return accepted("id .", "t(0) P(1).x P(2).x P(3).x P(4).x .", members("P", "pid", 1, 4));
+    }
+    if (name == "train_gate") {
+        return accepted(
+            "Gate.list[0] Gate.list[1] Gate.list[2] Gate.list[3] Gate.list[4] Gate.len .",
+            "t(0) Train(0).x Train(1).x Train(2).x Train(3).x Lamp.y .",
+            members("Train", "id", 0, 3) + "Gate\nGate\n.\nLamp\nLamp\n.\n");
+    }
+    return accepted(
+        "ws[0].load ws[0].credit ws[0].earned ws[1].load ws[1].credit ws[1].earned "
+        "ws[2].load ws[2].credit ws[2].earned .",
+        "t(0) Worker(0).x Worker(1).x Worker(2).x .",
+        "Dispatcher\nDispatcher\n.\n" + members("Worker", "w", 0, 2));
 }
 
 void expectSession(const std::string& input, const std::string& answers, int status,

@@ -11,6 +11,24 @@ namespace session {
 
 inline constexpr const char* banner = "ok\n.\n";
 
+// A model of one template P and "system P;", written as XML. A location's
+// name is its id; the first location is the initial one. Label texts are
+// escaped for XML.
+struct Location {
+    std::string name;
+    std::string invariant = "";
+    bool committed = false;
+};
+struct Transition {
+    std::string source;
+    std::string target;
+    std::string guard = "";
+    std::string assignment = "";
+};
+std::string model(const std::string& globals, const std::vector<Location>& locations,
+                  const std::vector<Transition>& transitions, const std::string& locals = "",
+                  const std::string& parameter = "");
+
 // The command that loads the model text.
 std::string load(std::string_view xml);
 // The command that checks the property text.
@@ -42,6 +60,9 @@ std::string transition(std::initializer_list<Edge> edges);
 // The answer of a loaded model: no warnings, "1", the names.
 std::string accepted(std::string_view variables, std::string_view clocks,
                      std::string_view processes);
+
+// The answer of loading fischer, train_gate or dispatch of tests/models.
+std::string testModelAccepted(std::string_view name);
 
 // Runs the input and expects the banner, then the answers, and the status.
 void expectSession(const std::string& input, const std::string& answers, int status = 0,

@@ -24,10 +24,22 @@ DeadlockPredicate::~DeadlockPredicate() {
     collection.finish();
 }
 
-SymbolicState* DeadlockPredicate::symbolicState(PublicState* state) {
+SymbolicState* DeadlockPredicate::offer(PublicState* state, bool fromZone) {
     SymbolicState* symbolic = state->getSymbolicState();
     if (symbolic == nullptr) throw Bug("The deadlock predicate needs a symbolic state");
+    if (fromZone) working = symbolic->zone;
+    try {
+        helper->put(symbolic);
+    } catch (...) {
+        working = idle;
+        throw;
+    }
     return symbolic;
+}
+
+int32_t DeadlockPredicate::settle(SymbolicState* state) {
+    working = idle;
+    return state->zone.isEmpty() ? 0 : 1;
 }
 
 DeadlockExpr::DeadlockExpr(FilterConfiguration* registry, System* system)
@@ -44,17 +56,9 @@ ExpressionRef DeadlockExpr::negate() {
 }
 
 int32_t DeadlockExpr::evaluate(PublicState* state) {
-    SymbolicState* symbolic = symbolicState(state);
-    working = symbolic->zone;
-    try {
-        helper->put(symbolic);
-    } catch (...) {
-        working = idle;
-        throw;
-    }
+    SymbolicState* symbolic = offer(state, true);
     symbolic->zone = working;
-    working = idle;
-    return symbolic->zone.isEmpty() ? 0 : 1;
+    return settle(symbolic);
 }
 
 void DeadlockExpr::normalise(DisjunctiveForm&) {
@@ -80,16 +84,9 @@ ExpressionRef NotDeadlockExpr::negate() {
 }
 
 int32_t NotDeadlockExpr::evaluate(PublicState* state) {
-    SymbolicState* symbolic = symbolicState(state);
-    try {
-        helper->put(symbolic);
-    } catch (...) {
-        working = idle;
-        throw;
-    }
+    SymbolicState* symbolic = offer(state, false);
     symbolic->zone.intersectWith(working);
-    working = idle;
-    return symbolic->zone.isEmpty() ? 0 : 1;
+    return settle(symbolic);
 }
 
 void NotDeadlockExpr::normalise(DisjunctiveForm&) {

@@ -36,8 +36,12 @@ protected:
     // working and idle start as empty federations of that dimension.
     DeadlockPredicate(FilterConfiguration* registry, System* system, uint32_t idleDimension);
 
-    // The symbolic state behind the view.
-    static SymbolicState* symbolicState(PublicState* state);
+    // Puts the symbolic state behind the view into the helper, working
+    // starting as the state's zone (fromZone) or as idle, and answers that
+    // state; working is idle again when the helper fails.
+    SymbolicState* offer(PublicState* state, bool fromZone);
+    // Sets working back to idle; 1 when the state's zone is not empty.
+    int32_t settle(SymbolicState* state);
 
     FilterConfiguration* const registry;
     const base::Ref<System> system;

@@ -17,22 +17,7 @@
 
 namespace {
 
-constexpr int32_t bitStateRepresentation = 2;
-
-enum Criterion : int32_t { noCriterion = 0, fastest = 1, slowest = 2, shortest = 3 };
-enum Extrapolation : int32_t {
-    automatic = 0,
-    noExtrapolation = 1,
-    difference = 2,
-    local = 3,
-    lowerUpper = 4
-};
-
-template <typename Error>
-void addDocumentError(KESTO::TimedAutomataSystem* document, const Error& error) {
-    const KESTO::position_t position = error.getPosition();
-    document->addError(position.start, position.end, error.what());
-}
+using Options = VerifierOptions;
 
 }  // namespace
 
@@ -41,9 +26,9 @@ ModelChecker::ModelChecker(KESTO::TimedAutomataSystem* document, const VerifierO
     try {
         configure(ExtrapolationInfo(), true);
     } catch (const CannotEvaluateExpression& error) {
-        addDocumentError(document, error);
+        addError(error);
     } catch (const CompileError& error) {
-        addDocumentError(document, error);
+        addError(error);
     } catch (...) {
         release();
         throw;
@@ -79,7 +64,7 @@ void ModelChecker::configure(const ExtrapolationInfo& bounds, bool lowerUpperAll
                                 bounds.differenceConstraintCount() > 0;
         const bool costs = infCost || supCost || pruneCost || stateCost;
         if (!differenceConstraints && bounds.equals(propertyBounds) && !costs &&
-            options.representation != bitStateRepresentation && options.reuse &&
+            options.representation != Options::bitStateHashing && options.reuse &&
             lowerUpperAllowed == this->lowerUpperAllowed) {
             return;
         }
@@ -90,15 +75,16 @@ void ModelChecker::configure(const ExtrapolationInfo& bounds, bool lowerUpperAll
     system = compiler->compile();
 
     if (options.order >= 0 && options.order <= 2) {
-        if (options.traceKind != 2) options.criterion = noCriterion;
-    } else if ((options.order == 3 || options.order == 4) && options.criterion == noCriterion) {
+        if (options.traceKind != 2) options.criterion = Options::noCriterion;
+    } else if ((options.order == 3 || options.order == 4) &&
+               options.criterion == Options::noCriterion) {
         throw SystemException(
             "$Cannot_use_search_order_based_on_an_optimality_criterion_without_an_optimality_"
             "criterion");
     }
-    if (options.criterion == fastest) {
+    if (options.criterion == Options::fastest) {
         addTauClock();
-    } else if (options.criterion == shortest) {
+    } else if (options.criterion == Options::shortest) {
         system->addDepthCounter();
     }
     system->analyse();
@@ -106,29 +92,32 @@ void ModelChecker::configure(const ExtrapolationInfo& bounds, bool lowerUpperAll
     nonZeroClockAssignments = compiler->hasNonZeroClockAssignments();
 
     infCost = supCost = pruneCost = stateCost = nullptr;
-    if (options.criterion == fastest) {
+    if (options.criterion == Options::fastest) {
         infCost = pruneCost = elapsedTimeCost;
-    } else if (options.criterion == shortest) {
+    } else if (options.criterion == Options::shortest) {
         infCost = supCost = pruneCost = stateCost = depthCost;
     }
     SymbolicState::setCostFunction(stateCost);
 
     propertyBounds = ExtrapolationInfo();
     propertyBounds.merge(bounds);
-    if (options.criterion == fastest) {
+    if (options.criterion == Options::fastest) {
         propertyBounds.setMaxUpper(static_cast<uint32_t>(tauClock()), dbm::infinityValue);
     }
     ExtrapolationInfo allBounds = propertyBounds;
     system->accept(&allBounds);
     differenceConstraints = allBounds.differenceConstraintCount() > 0;
-    if (differenceConstraints && (options.criterion == fastest || options.criterion == slowest)) {
+    if (differenceConstraints &&
+        (options.criterion == Options::fastest || options.criterion == Options::slowest)) {
         throw SystemException(
             "$Cannot_find_slowest_or_fastest_trace_for_models_with_difference_constraints");
     }
 
     int32_t extrapolation = options.extrapolation;
-    if (extrapolation == automatic) {
-        extrapolation = differenceConstraints ? difference : lowerUpperAllowed ? lowerUpper : local;
+    if (extrapolation == Options::automatic) {
+        extrapolation = differenceConstraints ? Options::difference
+                        : lowerUpperAllowed   ? Options::lowerUpper
+                                              : Options::local;
     }
     namespace names = pipeline::names;
     configuration = FilterConfiguration();
@@ -140,18 +129,18 @@ void ModelChecker::configure(const ExtrapolationInfo& bounds, bool lowerUpperAll
     }
     if (system->hasPriorities) configuration.alias(names::copyFilter, names::priorityFilter);
     switch (extrapolation) {
-        case noExtrapolation:
+        case Options::noExtrapolation:
             configuration.erase(names::extrapolationFilter);
             break;
-        case difference:
+        case Options::difference:
             configuration.alias(names::extrapolationFilter, names::differenceExtrapolationFilter);
             break;
-        case local:
+        case Options::local:
             configuration.alias(names::extrapolationFilter,
                                 tauClock() == -1 ? names::localExtrapolationFilter
                                                  : names::luLocalExtrapolationFilter);
             break;
-        case lowerUpper:
+        case Options::lowerUpper:
             configuration.alias(names::extrapolationFilter, names::luLocalExtrapolationFilter);
             break;
         default:
@@ -175,8 +164,9 @@ void ModelChecker::setProperties(pipeline::Connectable* target) {
     bool silent = !options.progress;
     bool reuseKeys = options.order == 0;
     int32_t passedSize = options.hashSize;
-    bool extrapolateLU = options.extrapolation != automatic ? options.extrapolation == lowerUpper
-                                                            : lowerUpperAllowed;
+    bool extrapolateLU = options.extrapolation != Options::automatic
+                             ? options.extrapolation == Options::lowerUpper
+                             : lowerUpperAllowed;
 
     target->setProperty(keys::reuse, &options.reuse);
     target->setProperty(keys::pwListFactory, reinterpret_cast<void*>(newPassedWaitingList));

@@ -19,14 +19,15 @@
 // configuration) for its clock bounds, then run configures with them,
 // compiles the property again, queries it and sets the job's status and,
 // when a trace is wanted and found and the settings do not over-approximate,
-// its traces. E<> and A[] are reachability queries on the main pipeline; the
-// liveness and leads-to queries are not built yet: createQuery throws Bug
-// "Unsupported property type." for them. Verdicts: found means satisfied for
-// E<> and violated for A[]; when the search over-approximates (convex hulls,
-// approximating extrapolation) a found result is inconclusive, when it
-// under-approximates (bit-state hashing) a result not found is. Evaluation
-// and compile errors, in either compilation or the run, become an error of
-// the document and status 5; other exceptions set status 5 and leave.
+// its traces. E<> and A[] are reachability queries on the main pipeline;
+// createQuery throws Bug "Unsupported property type." for E[], A<> and -->.
+// Verdicts: found means satisfied for E<> and violated for A[]; when the
+// search over-approximates (convex hulls, approximating extrapolation) a
+// found result is inconclusive, when it under-approximates (bit-state
+// hashing) a result not found is; both at once are refused through the job's
+// error. Evaluation and compile errors, in either compilation or the run,
+// become an error of the document and status 5; other exceptions set status
+// 5 and leave.
 //
 // The process-wide values of process_configuration.h belong to the model
 // checker configured last; releasing it resets them. Only one model checker
@@ -104,6 +105,13 @@ public:
     const base::Ref<TraceStore>& getTraceStore() const { return traceStore; }
 
 private:
+    // An evaluation or compile error, as an error of the document at its
+    // position.
+    template <typename Error>
+    void addError(const Error& error) {
+        const KESTO::position_t position = error.getPosition();
+        document->addError(position.start, position.end, error.what());
+    }
     // Runs work; evaluation and compile errors become a document error and
     // status 5 (false), other exceptions status 5 and leave.
     template <typename Work>

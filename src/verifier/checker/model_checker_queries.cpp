@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int32_t bitStateRepresentation = 2;
-constexpr int32_t convexHullRepresentation = 3;
-
 // Clears a field when the scope ends, also by an exception.
 template <typename T>
 class Resetting {
@@ -39,8 +36,7 @@ bool universal(int32_t type) {
 template <typename Work>
 bool ModelChecker::guarded(AbstractJob* job, Work work) {
     const auto failed = [&](const auto& error) {
-        const KESTO::position_t position = error.getPosition();
-        document->addError(position.start, position.end, error.what());
+        addError(error);
         job->setStatus(JobStatus::error);
         return false;
     };
@@ -149,12 +145,14 @@ void ModelChecker::run(const ExtrapolationInfo& bounds, AbstractJob* job) {
         configure(bounds, reachability && !containsDeadlock(job->getFormula()));
         const ExpressionRef expression = compileProperty(job);
 
-        const bool under = options.representation == bitStateRepresentation;
+        using Options = VerifierOptions;
+        const bool under = options.representation == Options::bitStateHashing;
         const bool approximating =
             (differenceConstraints && nonZeroClockAssignments) ||
-            (options.extrapolation == 4 && (!lowerUpperAllowed || differenceConstraints)) ||
-            (options.extrapolation == 3 && differenceConstraints);
-        const bool over = options.representation == convexHullRepresentation || approximating;
+            (options.extrapolation == Options::lowerUpper &&
+             (!lowerUpperAllowed || differenceConstraints)) ||
+            (options.extrapolation == Options::local && differenceConstraints);
+        const bool over = options.representation == Options::convexHull || approximating;
         if (under && approximating) {
             complaint =
                 "$Cannot_use_under-approximation_for_system_with_expressions_over_clock_"

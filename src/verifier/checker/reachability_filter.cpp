@@ -77,10 +77,9 @@ void ReachabilityFilter::start() {
         throw Bug("The reachability filter lacks a stage");
     }
     chain<SymbolicState>(observableHead, {silent ? nullptr : progress})->connect(transition);
-    transition->connect(copy);
     pipeline::Generator<TransitionPair>* last = chain<TransitionPair>(
-        copy,
-        {successor, sorting, traceWanted ? traceStore : nullptr, delay, symmetry, extrapolation});
+        transition, {copy, successor, sorting, traceWanted ? traceStore : nullptr, delay, symmetry,
+                     extrapolation});
     last->connect(list);
     list->connect(stateConverter);
     chain<SymbolicState>(stateConverter, {query})->connect(sink);
@@ -117,8 +116,4 @@ bool ReachabilityFilter::put(SymbolicState* state) {
         head->put(fresh.keep());
     }
     return true;
-}
-
-pipeline::Connectable* createReachabilityFilter(ComponentRegistry& registry) {
-    return new ReachabilityFilter(registry);
 }

@@ -86,5 +86,3 @@ private:
     bool traceWanted = false;
     SortingFilter* sorting;
 };
-
-pipeline::Connectable* createReachabilityFilter(ComponentRegistry& registry);

@@ -24,6 +24,17 @@
 #include <cstdint>
 
 struct VerifierOptions {
+    // The codes the model checker tells apart.
+    enum Representation : int32_t { bitStateHashing = 2, convexHull = 3 };
+    enum Criterion : int32_t { noCriterion = 0, fastest = 1, slowest = 2, shortest = 3 };
+    enum Extrapolation : int32_t {
+        automatic = 0,
+        noExtrapolation = 1,
+        difference = 2,
+        local = 3,
+        lowerUpper = 4
+    };
+
     int32_t representation = 1;
     int32_t order = 0;
     int32_t traceKind = 0;

@@ -68,7 +68,7 @@ void StepBackRecorder::resetClock(int32_t clock, int32_t value) {
 }
 
 ResetIndicator::ResetIndicator(SymbolicState* state, int32_t* integers, int32_t* metas,
-                               std::vector<double>& resetValues)
+                               double* resetValues)
     : SimulatingStateDecorator(state, integers, metas), resetValues(resetValues) {}
 
 void ResetIndicator::resetClock(int32_t clock, int32_t value) {

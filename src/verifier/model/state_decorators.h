@@ -13,7 +13,7 @@
 //   StepBackRecorder          a simulating view that records every clock
 //                             constraint and every clock reset, in order
 //   ResetIndicator            a simulating view that writes each reset value
-//                             at its clock's index of the creator's vector
+//                             at its clock's index of the creator's array
 //   ConstraintRecorder        a const view over the state's own variables
 //                             that appends every clock constraint to the
 //                             creator's vector and ignores resets
@@ -22,7 +22,7 @@
 // nothing about emptiness, and a conjunction goes on to record all its parts.
 // No decorator owns or changes the state it wraps. The creator of a
 // simulating view provides scratch arrays at least as long as the state's
-// integer and meta vectors, and a ResetIndicator's vector has an entry per
+// integer and meta vectors, and a ResetIndicator's array has an entry per
 // clock; all of them outlive the view. Only StateDecorator answers a
 // symbolic state: an OrExpr of two clock conditions cannot run on the
 // others, and the byte code's zone test answers 1 on them.
@@ -103,13 +103,12 @@ private:
 
 class ResetIndicator : public SimulatingStateDecorator {
 public:
-    ResetIndicator(SymbolicState* state, int32_t* integers, int32_t* metas,
-                   std::vector<double>& resetValues);
+    ResetIndicator(SymbolicState* state, int32_t* integers, int32_t* metas, double* resetValues);
 
     void resetClock(int32_t clock, int32_t value) override;
 
 private:
-    std::vector<double>& resetValues;
+    double* resetValues;
 };
 
 class ConstraintRecorder : public ConstStateDecorator {

@@ -65,12 +65,12 @@ public:
     void applyUpdates(PublicState* state, Edge* const* edges);
     // Restricts zone, valuations after the transition of the edges from the
     // source state, to the valuations of the source from which it leads into
-    // zone: the transition's resets are undone (last first: x = v, then x
-    // free), then the source locations' invariants and the edges' clock
-    // guards are applied. The updates run on a StepBackRecorder
-    // (state_decorators.h), which records the resets instead of applying
-    // them; the invariants and guards on a pooled copy of the source holding
-    // the zone, so that disjunctions of clock conditions are exact. The
+    // zone: the transition's resets are undone (x = v, then x free, for the
+    // last reset of each clock), then the source locations' invariants and
+    // the edges' clock guards are applied. The updates run on a
+    // ResetIndicator (state_decorators.h), which notes the resets instead of
+    // applying them; the invariants and guards on a pooled copy of the source
+    // holding the zone, so that disjunctions of clock conditions are exact. The
     // source is not changed. Errors as applyUpdates; an empty result is no
     // failure. A zone that would need a clock bound out of range fails with
     // clockBoundOutOfRange at the condition's position.

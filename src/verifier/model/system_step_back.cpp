@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cstdint>
-#include <vector>
 
 #include "base/scratch_array.h"
 #include "dbm/fed.h"
@@ -16,12 +16,17 @@ void System::stepBack(SymbolicState* source, Edge* const* edges, dbm::fed_t& zon
         // common models keep them off the heap.
         base::ScratchArray<int32_t, 64> integers(source->integers.size());
         base::ScratchArray<int32_t, 64> metas(source->metas.size());
-        StepBackRecorder recorder(source, integers.data(), metas.data());
-        applyUpdates(&recorder, edges);
-        const std::vector<ClockReset>& resets = recorder.getResets();
-        for (auto reset = resets.rbegin(); reset != resets.rend(); ++reset) {
-            const auto clock = static_cast<uint32_t>(reset->clock);
-            zone.constrainToValue(clock, reset->value);
+        // Only a clock's last reset needs undoing: clock values are never
+        // negative, so a clock that is free already stays so when it is
+        // constrained to an earlier reset's value and freed again.
+        const uint32_t dimension = zone.getDimension();
+        base::ScratchArray<double, 16> lastReset(dimension);
+        std::fill_n(lastReset.data(), dimension, -1.0);
+        ResetIndicator resets(source, integers.data(), metas.data(), lastReset.data());
+        applyUpdates(&resets, edges);
+        for (uint32_t clock = 1; clock < dimension; ++clock) {
+            if (lastReset[clock] < 0) continue;
+            zone.constrainToValue(clock, static_cast<int32_t>(lastReset[clock]));
             zone.freeClock(clock);
         }
 

@@ -35,6 +35,8 @@ struct Case {
     dbm::fed_t deadlocked;  // of x in [0, 5]
     // Replaces the first edge's clock guard by x < 3 || x > 3.
     bool notThree = false;
+    // A whole model in place of P's automaton.
+    const char* model = nullptr;
 };
 
 using DeadlockPredicate = fixture::CheckerTest;
@@ -69,11 +71,18 @@ TEST_F(DeadlockPredicate, SplitsAStatesZoneIntoDeadlockedValuationsAndTheRest) {
         {"a disjunction of clock conditions",
          "state a { x <= 5 }, b; urgent a; init a; trans a -> b { guard x >= 0; };",
          between(lessEqual(-3), lessEqual(3)), true},
+        {"no waiting with an urgent synchronisation", "", between(lessThan(-1), lessThan(3)), false,
+         "urgent chan u;"
+         " process P() { clock x; state a { x <= 5 }, b, c { x <= 1 }; init a;"
+         "  trans a -> b { guard x >= 3; }, a -> c { sync u!; }; }"
+         " process Q() { state q; init q; trans q -> q { sync u?; }; }"
+         " system P, Q;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fixture::Loaded model(std::string("process P() { clock x; ") + c.automaton +
-                              " } system P;");
+        fixture::Loaded model(c.model != nullptr ? std::string(c.model)
+                                                 : std::string("process P() { clock x; ") +
+                                                       c.automaton + " } system P;");
         ModelChecker checker(&model.document, VerifierOptions());
         System* system = checker.getSystem().get();
         if (c.notThree) {

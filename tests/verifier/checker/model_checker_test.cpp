@@ -116,6 +116,7 @@ struct TraceCase {
 
 const TraceCase TRACES[] = {
     {"fischer.tm", "E<> P(1).cs", 1, 0, 0, 3},
+    {"fischer.tm", "E<> P(1).idle", 1, 0, 0, 0},
     {"train_gate.xml", "E<> Lamp.lit", 1, 0, 1, -1},
     {"handover_old.tm", "E<> R.got", 1, 0, 0, 2},
     {"stuck.tm", "E<> deadlock", 1, 0, 0, 1},

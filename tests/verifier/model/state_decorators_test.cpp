@@ -106,7 +106,7 @@ TEST_F(Decorators, StepBackRecorderRecordsInOrder) {
 
 TEST_F(Decorators, ResetIndicatorMarksResetValues) {
     std::vector<double> resetValues(3, -1.0);
-    ResetIndicator indicator(state, integers, metas, resetValues);
+    ResetIndicator indicator(state, integers, metas, resetValues.data());
     resetXThenY()->evaluate(&indicator);
     EXPECT_EQ(resetValues, (std::vector<double>{-1.0, 0.0, 5.0}));
     expectZoneUntouched();
@@ -140,7 +140,7 @@ TEST_F(Decorators, OnlyTheForwardingDecoratorShowsTheSymbolicState) {
     std::vector<dbm::clock_constraint_t> collected;
     SimulatingStateDecorator simulating(state, integers, metas);
     StepBackRecorder stepBack(state, integers, metas);
-    ResetIndicator indicator(state, integers, metas, resetValues);
+    ResetIndicator indicator(state, integers, metas, resetValues.data());
     ConstraintRecorder constraints(state, collected);
 
     EXPECT_EQ(forwarding.getSymbolicState(), state);

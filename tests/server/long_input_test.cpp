@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "session_fixture.h"
+
+namespace {
+
+using session::error;
+using session::expectSession;
+using session::load;
+using session::testModel;
+using session::unknown;
+
+const std::size_t megabytes10 = 10 << 20;
+
+// Lines far longer than any buffer of the protocol: each is answered and the
+// server goes on.
+TEST(LongInput, LinesOfTenMegabytes) {
+    const std::string line(megabytes10, '7');
+    const std::string fischer = load(testModel("fischer"));
+    const std::string accepted = session::testModelAccepted("fischer");
+    expectSession(line + "\ngetInitialState\n",
+                  unknown(line.substr(0, 18)) + error("No system received"));
+    expectSession("setOptions\norder " + line + "\n.\n", error("Syntax error") + unknown("."));
+    expectSession(fischer + "getTransitions\n" + line + "\n.\n",
+                  accepted + error("Bad integer value") + unknown("."));
+    // A property of 10 MB, most of it a comment; an identifier of 1 MB,
+    // beyond the scanner's limit.
+    expectSession(
+        fischer + session::check("E<> P(1).cs /*" + line + "*/") +
+            session::check("E<> " + std::string(1 << 20, 'a')),
+        accepted + "ok\nT\n-1 0 \n" + error("$Identifier_is_too_long._Limit_length_is_4000."));
+}
+
+TEST(LongInput, AModelOfTenMegabytes) {
+    std::string comments;
+    for (int k = 0; k < 10; ++k) comments += "<!--" + std::string(1 << 20, 'a') + "-->\n";
+    std::string fischer = testModel("fischer");
+    fischer.insert(fischer.find("<nta>") + 5, comments);
+    expectSession(load(fischer), session::testModelAccepted("fischer"));
+}
+
+}  // namespace

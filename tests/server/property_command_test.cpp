@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "server_process.h"
+#include "session_fixture.h"
+
+namespace {
+
+using session::accepted;
+using session::check;
+using session::error;
+using session::expectSession;
+using session::load;
+using session::options;
+using session::state;
+using session::testModel;
+using session::transition;
+using session::unknown;
+
+// Process P with clock x and v = 1: from idle (no invariant) to a
+// (invariant x <= 4) under x <= 5, resetting x; to b (invariant x <= 1) under
+// x >= 3, which no successor survives. Beyond x = 5, idle is a deadlock.
+const std::string steps =
+    session::model("int v = 1;", {{"idle"}, {"a", "x <= 4"}, {"b", "x <= 1"}},
+                   {{"idle", "a", "x <= 5", "x = 0"}, {"idle", "b", "x >= 3"}}, "clock x;");
+const std::string stepsAccepted = accepted("v .", "t(0) P.x .", "P\nP\n.\n");
+const std::string initial = state({0}, {{0, 1, 0}}, {1});
+const std::string inA = state({1}, {{0, 1, 0}, {1, 0, 8}}, {1});
+
+std::string verdict(const char* letter) {
+    return "ok\n" + std::string(letter) + "\n-1 0 \n";
+}
+
+TEST(PropertyCommand, VerdictsWithoutTrace) {
+    struct Case {
+        const char* property;
+        const char* letter;
+    };
+    const Case cases[] = {
+        {"E<> P.a", "T"},
+        {"E<> P.b", "F"},
+        {"A[] P.idle", "F"},
+        {"A[] v == 1", "T"},
+        {"E<> deadlock", "T"},
+        {"A[] not deadlock", "F"},
+        // Evaluation and compilation of the property fail: no text.
+        {"E<> 10 / (v - 1) == 0", "E"},
+        {"E<> P.x > 2000000000", "E"},
+    };
+    std::string input = load(steps);
+    std::string answers = stepsAccepted;
+    for (const Case& c : cases) {
+        input += check(c.property);
+        answers += verdict(c.letter);
+    }
+    expectSession(input, answers);
+}
+
+TEST(PropertyCommand, TracesFromTheInitialStateToTheGoal) {
+    // The trace's states list their minimal constraints whatever the zone
+    // format.
+    const std::string toA = "1 0\n" + initial + transition({{0, 1}}) + inA + ".\n";
+    expectSession(load(steps) + options({"trace 1", "zoneFormat 0"}) + check("E<> P.a") +
+                      check("A[] P.idle") + check("A[] v == 1") + check("E<> deadlock"),
+                  stepsAccepted + "ok\n.\n" + "ok\nT\n" + toA + "ok\nF\n" + toA + verdict("T") +
+                      "ok\nT\n0 0\n" + initial + ".\n");
+}
+
+TEST(PropertyCommand, OptimalTracesHideTheirClockAndCounter) {
+    // "#tau" measures the time of a fastest trace, "#depth" the length of a
+    // shortest one: neither is listed nor written.
+    const std::string toA = "1 0\n" + initial + transition({{0, 1}}) + inA + ".\n";
+    for (const char* trace : {"trace 2", "trace 3"}) {
+        SCOPED_TRACE(trace);
+        expectSession(options({trace}) + load(steps) + "getInitialState\n" + check("E<> P.a"),
+                      "ok\n.\n" + stepsAccepted + "ok\n" + initial + "ok\nT\n" + toA);
+    }
+}
+
+TEST(PropertyCommand, FaultyPropertiesAreErrorsAndTheNextOneIsChecked) {
+    struct Case {
+        const char* block;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"E<> P.a and", "syntax error, unexpected '\\n'"},
+        {"E<> P.a\nE<> P.b", "Can only handle one property at a time"},
+        {"", "Can only handle one property at a time"},
+        {"E<> P.c", "P $has_no_member_named c"},
+        {"A[ P.idle U P.a ]", "$Invalid_property_type"},
+        {"A[ P.idle W P.a ]", "$Invalid_property_type"},
+        {"E[] deadlock", "$Cannot_handle_deadlock_predicate_in_E[],_A<>,_and_-->_formula"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.block);
+        expectSession(load(steps) + check(c.block) + check("E<> P.a"),
+                      stepsAccepted + error(c.message) + verdict("T"));
+    }
+}
+
+TEST(PropertyCommand, WithoutAModelOrItsEndLine) {
+    // Without a model, the block's lines come to the command loop.
+    expectSession(check("E<> P.a"),
+                  error("No system received") + unknown("E<> P.a") + unknown("."));
+    expectSession(load(steps) + "modelCheck\nE<> P.a\n",
+                  stepsAccepted + error("Protocol violation when receiving property"));
+}
+
+TEST(PropertyCommand, FastestTracesAreRefusedForClockDifferences) {
+    const std::string differences =
+        session::model("clock x, y;", {{"c"}, {"d"}}, {{"c", "d", "x - y < 1"}});
+    expectSession(load(differences) + options({"trace 3"}) + check("E<> P.d") +
+                      options({"trace 0"}) + check("E<> P.d"),
+                  accepted(".", "t(0) x y .", "P\nP\n.\n") + "ok\n.\n" +
+                      error("$Cannot_find_slowest_or_fastest_trace_for_models_with_difference_"
+                            "constraints") +
+                      unknown("E<> P.d") + unknown(".") + "ok\n.\n" + verdict("T"));
+}
+
+TEST(PropertyCommand, VerdictsOnTheTestModels) {
+    struct Case {
+        const char* model;
+        const char* property;
+        const char* letter;
+    };
+    const Case cases[] = {
+        {"fischer", "A[] forall (i : id_t) forall (j : id_t) P(i).cs && P(j).cs imply i == j", "T"},
+        {"fischer", "E<> P(1).cs", "T"},
+        {"fischer", "A[] not deadlock", "T"},
+        {"train_gate", "E<> Lamp.lit", "T"},
+        {"train_gate", "A[] not deadlock", "T"},
+        {"train_gate",
+         "A[] forall (i : id_t) forall (j : id_t) Train(i).Cross && Train(j).Cross imply i == j",
+         "T"},
+        {"dispatch", "E<> forall (w : worker_t) Worker(w).busy", "T"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        int status = -1;
+        const std::string answers =
+            runSession(load(testModel(c.model)) + check(c.property), status);
+        EXPECT_TRUE(answers.ends_with("\n.\n" + verdict(c.letter))) << answers;
+        EXPECT_EQ(status, 0);
+    }
+}
+
+}  // namespace
