@@ -1,5 +1,5 @@
 # The commands of the README. Builds go to build/<kind>.
-.PHONY: demo test bench setup clean
+.PHONY: demo test bench fuzz setup clean
 
 JOBS ?= $(shell nproc)
 
@@ -18,10 +18,20 @@ test: setup
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 
-# The timing drivers of bench/, optimised; run them by hand from build/bench.
+# The timing drivers of bench/, optimised, then the benchmark suite
+# (bench/suite.sh; BIG=1 for the large sizes). Run single drivers by hand
+# from build/bench.
 bench: setup
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTEMPRA_TESTS=OFF -DTEMPRA_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
+	BIG=$(BIG) bench/suite.sh
+
+# libFuzzer targets (clang), each run for FUZZ_SECONDS (default 60).
+fuzz:
+	@scripts/setup fuzz
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTEMPRA_TESTS=OFF -DTEMPRA_FUZZ=ON
+	cmake --build build/fuzz -j $(JOBS)
+	scripts/fuzz
 
 clean:
 	rm -rf build
