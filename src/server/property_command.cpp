@@ -53,9 +53,13 @@ const char* verdict(int32_t status) {
 void writeTrace(std::ostream& out, ModelChecker& checker, Job& job) {
     const TraceRef trace = concatTraces(job.getFirstTrace(), job.getSecondTrace());
     PooledStateGuard initial(checker.getSystem()->getInitialState());
-    ExpressionRef goal;
-    if (job.getPropertyType() != PropertyType::leadsTo) goal = checker.compileProperty(&job);
-    const PathRef last = checker.generateTrace(initial.get(), trace, goal);
+    PathRef last;
+    {
+        const ModelChecker::PropertyCode code(checker);
+        ExpressionRef goal;
+        if (job.getPropertyType() != PropertyType::leadsTo) goal = checker.compileProperty(&job);
+        last = checker.generateTrace(initial.get(), trace, goal);
+    }
     const TraceRef second = job.getSecondTrace();
     out << trace->length() << " " << (second ? second->length() : 0) << "\n";
     if (!last) throw ProtocolError("$Cannot_generate_trace");

@@ -84,8 +84,23 @@ public:
 
     base::Ref<PropertyBuilder> createPropertyBuilder();
     // The state expression the job's property is checked as: the formula for
-    // E<> and E[], its negation for A[] and A<>, p or q for p --> q.
+    // E<> and E[], its negation for A[] and A<>, p or q for p --> q. Its code
+    // goes into the model's program: hold a PropertyCode around each use, so
+    // that a session's properties do not pile up in the program.
     ExpressionRef compileProperty(AbstractJob* job);
+    // Cuts the model's program back to where it stood when made, when it goes.
+    // The expressions compiled meanwhile must not run afterwards.
+    class PropertyCode {
+    public:
+        explicit PropertyCode(ModelChecker& checker);
+        ~PropertyCode();
+        PropertyCode(const PropertyCode&) = delete;
+        PropertyCode& operator=(const PropertyCode&) = delete;
+
+    private:
+        base::Ref<Program> program;
+        int32_t mark = 0;
+    };
     QueryResult createQuery(const ExpressionRef& expression, int32_t type);
 
     void check(AbstractJob* job);

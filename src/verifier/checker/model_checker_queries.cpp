@@ -59,6 +59,16 @@ base::Ref<PropertyBuilder> ModelChecker::createPropertyBuilder() {
     return base::Ref<PropertyBuilder>(new PropertyBuilder(document));
 }
 
+ModelChecker::PropertyCode::PropertyCode(ModelChecker& checker) {
+    if (!checker.compiler) return;
+    program = checker.compiler->getProgram();
+    mark = program->size();
+}
+
+ModelChecker::PropertyCode::~PropertyCode() {
+    if (program) program->truncate(mark);
+}
+
 ExpressionRef ModelChecker::compileProperty(AbstractJob* job) {
     const int32_t type = job->getPropertyType();
     if (type < PropertyType::always || type > PropertyType::leadsTo) {
@@ -160,7 +170,10 @@ bool ModelChecker::collectBounds(AbstractJob* job, ExtrapolationInfo& bounds) {
     // Before the first successful configuration there is nothing to compile
     // with: the run's configuration finds the bounds out.
     if (!system) return true;
-    return guarded(job, [&] { compileProperty(job)->accept(&bounds); });
+    return guarded(job, [&] {
+        const PropertyCode code(*this);
+        compileProperty(job)->accept(&bounds);
+    });
 }
 
 void ModelChecker::check(AbstractJob* job) {
@@ -177,6 +190,7 @@ void ModelChecker::run(const ExtrapolationInfo& bounds, AbstractJob* job) {
     guarded(job, [&] {
         const bool reachability = type == PropertyType::always || type == PropertyType::reachable;
         configure(bounds, reachability && !containsDeadlock(job->getFormula()));
+        const PropertyCode code(*this);
         const ExpressionRef expression = compileProperty(job);
 
         using Options = VerifierOptions;

@@ -327,6 +327,24 @@ TEST_F(Reuse, ASecondQueryRechecksTheStoredStatesUnlessSomethingChanged) {
     }
 }
 
+// A property's code lives as long as its check: a session of many checks on
+// one model leaves the model's program as long as after the first.
+TEST_F(Reuse, PropertiesDoNotPileUpInTheModelsProgram) {
+    Loaded model("train_gate.tm");
+    ModelChecker checker(&model.document, VerifierOptions());
+    int32_t size = -1;
+    for (int32_t round = 0; round < 3; ++round) {
+        for (const char* property : {"E<> Train(0).Cross", "A[] forall (i : id_t) forall (j : id_t) Train(i).Cross && Train(j).Cross imply i == j",
+                                     "A[] not deadlock"}) {
+            SCOPED_TRACE(property);
+            TestJob job(checker, property);
+            job.check();
+            if (size == -1) size = checker.getCompiler()->getProgram()->size();
+            EXPECT_EQ(checker.getCompiler()->getProgram()->size(), size);
+        }
+    }
+}
+
 TEST_F(Reuse, CheckAllRunsEveryPropertyWithTheBoundsOfAll) {
     Loaded model("fischer.tm");
     VerifierOptions options;
