@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "counting_job.h"
 #include "modellang/typecheck/parse_entry_points.h"
 #include "verifier/checker/abstract_job.h"
 #include "verifier/checker/model_checker.h"
@@ -32,34 +33,6 @@ namespace {
 
 const char* const representations[] = {"full", "compact", "bitstate", "hull"};
 const char* const orders[] = {"bfs", "dfs", "rdfs", "best", "dfs-cost"};
-
-class BenchJob : public AbstractJob {
-public:
-    explicit BenchJob(const PropertyRecord& record) : record(record) {}
-
-    void setTrace(TraceRef, TraceRef) override {}
-    void setStatus(int32_t value) override { status = value; }
-    int32_t getPropertyType() override { return record.type; }
-    KESTO::expression_t getFormula() override { return record.formula; }
-    StatisticsCollector* getStatisticsCollector() override { return collector.get(); }
-    void progress() override { ++explored; }
-    void error(const char* message) override { std::fprintf(stderr, "error: %s\n", message); }
-
-    // The figure of the passed/waiting list named name, -1 when none.
-    int64_t figure(const char* name) const {
-        for (const StatisticsDescriptor& descriptor : collector->getDescriptors()) {
-            if (descriptor.category == "Passed/Waiting set" && descriptor.name == name) {
-                return descriptor.provider->getStatistic(descriptor.id);
-            }
-        }
-        return -1;
-    }
-
-    PropertyRecord record;
-    base::Ref<DefaultStatisticsCollector> collector{new DefaultStatisticsCollector()};
-    int32_t status = 0;
-    int64_t explored = 0;
-};
 
 const char* verdict(int32_t status, int32_t type) {
     const bool always = type == PropertyType::always;
@@ -127,7 +100,7 @@ int main(int argc, char** argv) {
                                           : "no property");
         return 1;
     }
-    BenchJob job(builder->getProperties()[0]);
+    CountingJob job(builder->getProperties()[0]);
     checker->check(&job);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

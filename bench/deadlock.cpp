@@ -21,6 +21,7 @@
 
 #include "base/ref.h"
 #include "modellang/system.h"
+#include "counting_job.h"
 #include "modellang/typecheck/parse_entry_points.h"
 #include "verifier/checker/abstract_job.h"
 #include "verifier/checker/model_checker.h"
@@ -29,23 +30,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class CountingJob final : public AbstractJob {
-public:
-    explicit CountingJob(const PropertyRecord& record) : record(record) {}
-
-    void setTrace(TraceRef, TraceRef) override {}
-    void setStatus(int32_t value) override { status = value; }
-    int32_t getPropertyType() override { return record.type; }
-    KESTO::expression_t getFormula() override { return record.formula; }
-    StatisticsCollector* getStatisticsCollector() override { return nullptr; }
-    void progress() override { ++states; }
-    void error(const char* message) override { std::fprintf(stderr, "%s\n", message); }
-
-    PropertyRecord record;
-    int32_t status = 0;
-    int64_t states = 0;
-};
 
 bool load(const std::string& path, KESTO::TimedAutomataSystem& document) {
     const bool newSyntax = path.find("_old") == std::string::npos;
@@ -87,7 +71,7 @@ Measure measure(KESTO::TimedAutomataSystem& document, const char* property, int3
     if (job.status != JobStatus::notSatisfied && job.status != JobStatus::satisfied) {
         std::fprintf(stderr, "unexpected status %d\n", job.status);
     }
-    return {job.states / repeat, seconds};
+    return {job.explored / repeat, seconds};
 }
 
 void print(const char* kind, const Measure& m, int32_t repeat, double compiling) {
