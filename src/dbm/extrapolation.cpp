@@ -2,6 +2,10 @@
 
 #include <cstddef>
 
+#include "base/bit_table.h"
+#include "base/scratch_array.h"
+#include "base/words.h"
+#include "dbm/clock_set.h"
 #include "dbm/detail/matrix_rows.h"
 #include "dbm/matrix_closure.h"
 
@@ -18,6 +22,28 @@ raw_bound_t widenedLowerBound(int32_t c) {
 // value(b) < -c: the bound b on x_i - x_j requires x_j above c.
 bool below(raw_bound_t b, int32_t c) {
     return boundValue(b) < -c;
+}
+
+using ClockSetWords = base::ScratchWords<8>;
+
+// Floyd-Warshall through the clocks with a constant, lowering only the rows
+// of the clock set: any other row must already equal its closure, which a
+// closed matrix keeps for every entry that extrapolation did not raise.
+void tightenRowsThroughBounded(raw_bound_t* d, uint32_t n, const int32_t* l, const int32_t* u,
+                               const uint32_t* rows) {
+    bool outside = false;
+    for (uint32_t k = 0; k < n; ++k) {
+        if (l[k] == noBound && u[k] == noBound) continue;
+        const MiddleRow rowK = middleRow(row(d, n, k), n);
+        for (uint32_t r = 0; r < n; ++r) {
+            raw_bound_t* rowR = row(d, n, r);
+            if (r != k && rowR[k] != rawInfinity && base::testBit(rows, r)) {
+                outside |= relaxRow(rowR, rowR[k], rowK, n);
+            }
+        }
+    }
+    // The zone only grew, so it is not empty.
+    if (outside) closeExactly(d, n);
 }
 
 }  // namespace
@@ -83,38 +109,56 @@ void abstractByMaximaWithDifferences(raw_bound_t* d, uint32_t n, const int32_t* 
 
 void abstractByLowerUpperWithDifferences(raw_bound_t* d, uint32_t n, const int32_t* l,
                                          const int32_t* u) {
+    if (n <= 1) return;
+    // A column whose clock lies beyond its upper constant loses every bound
+    // but the lower one; the mask keeps the row loops free of branches.
+    base::ScratchArray<raw_bound_t, 256> droppedColumnWords(n);
+    raw_bound_t* droppedColumn = droppedColumnWords.data();
+    for (uint32_t j = 0; j < n; ++j) droppedColumn[j] = below(d[j], u[j]) ? -1 : 0;
+    ClockSetWords rowWords(n);
+    uint32_t* changedRows = rowWords.data();
+    base::fillWords(changedRows, clockSetWords(n), 0u);
     bool changed = false;
     for (uint32_t i = 1; i < n; ++i) {
         raw_bound_t* rowI = row(d, n, i);
-        const bool beyond = below(d[i], l[i]);
-        for (uint32_t j = 0; j < n; ++j) {
-            if (j == i) continue;
-            if (beyond) {
-                rowI[j] = rawInfinity;
-            } else if (boundValue(rowI[j]) > l[i] || below(d[j], u[j])) {
-                changed |= rowI[j] != rawInfinity;
-                rowI[j] = rawInfinity;
+        if (below(d[i], l[i])) {
+            // Nothing bounds x_i from above any more, and nothing is implied
+            // through an unbounded row.
+            const raw_bound_t diagonal = rowI[i];
+            base::fillWords(rowI, n, rawInfinity);
+            rowI[i] = diagonal;
+            continue;
+        }
+        const int32_t limit = l[i];
+        raw_bound_t lost = 0;
+        auto drop = [&](uint32_t from, uint32_t to) {
+            for (uint32_t j = from; j < to; ++j) {
+                const raw_bound_t b = rowI[j];
+                const raw_bound_t gone =
+                    -static_cast<raw_bound_t>(boundValue(b) > limit) | droppedColumn[j];
+                lost |= gone & (b != rawInfinity ? -1 : 0);
+                rowI[j] = gone != 0 ? rawInfinity : b;
             }
+        };
+        drop(0, i);
+        drop(i + 1, n);
+        if (lost != 0) {
+            base::setBit(changedRows, i);
+            changed = true;
         }
     }
     for (uint32_t i = 1; i < n; ++i) {
         if (below(d[i], u[i])) d[i] = widenedLowerBound(u[i]);
     }
-    if (changed) tightenThroughBounded(d, n, l, u);
+    // Only entries that were dropped can be implied again, and only through
+    // rows that lost one: the others keep their closed values.
+    if (changed) tightenRowsThroughBounded(d, n, l, u, changedRows);
 }
 
 void tightenThroughBounded(raw_bound_t* d, uint32_t n, const int32_t* l, const int32_t* u) {
-    bool outside = false;
-    for (uint32_t k = 0; k < n; ++k) {
-        if (l[k] == noBound && u[k] == noBound) continue;
-        const MiddleRow rowK = middleRow(row(d, n, k), n);
-        for (uint32_t r = 0; r < n; ++r) {
-            raw_bound_t* rowR = row(d, n, r);
-            if (r != k && rowR[k] != rawInfinity) outside |= relaxRow(rowR, rowR[k], rowK, n);
-        }
-    }
-    // The zone only grew, so it is not empty.
-    if (outside) closeExactly(d, n);
+    ClockSetWords rowWords(n);
+    base::fillWords(rowWords.data(), clockSetWords(n), ~0u);
+    tightenRowsThroughBounded(d, n, l, u, rowWords.data());
 }
 
 }  // namespace dbm::matrix
