@@ -1,7 +1,11 @@
 #include "dbm/minimal_graph.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "base/scratch_array.h"
 #include "base/words.h"
+#include "dbm/detail/bound_blocks.h"
 #include "dbm/detail/matrix_rows.h"
 
 namespace dbm::matrix {
@@ -32,6 +36,76 @@ bool impliedThroughLeader(const raw_bound_t* d, uint32_t n, const uint32_t* lead
         }
     }
     return false;
+}
+
+uint32_t markLeaderEntries(const raw_bound_t* d, uint32_t n, const uint32_t* leaders,
+                           uint32_t leaderCount, uint32_t* bits) {
+    uint32_t count = 0;
+    for (uint32_t a = 0; a < leaderCount; ++a) {
+        const uint32_t m = leaders[a];
+        for (uint32_t b = 0; b < leaderCount; ++b) {
+            const uint32_t j = leaders[b];
+            if (j == m || row(d, n, m)[j] == rawInfinity) continue;
+            if (!impliedThroughLeader(d, n, leaders, leaderCount, m, j)) {
+                mark(bits, n, m, j);
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// Whether every sum of two finite entries fits in 32 bits.
+bool sumsFitInWords(const raw_bound_t* d, uint32_t n) {
+    constexpr raw_bound_t limit = 1 << 29;
+    raw_bound_t least = 0, largest = 0;
+    for (size_t k = 0, size = size_t{n} * n; k < size; ++k) {
+        least = std::min(least, d[k]);
+        largest = std::max(largest, d[k] == rawInfinity ? 0 : d[k]);
+    }
+    return least > -limit && largest < limit;
+}
+
+// As markLeaderEntries, for n >= 4 and sums that fit in 32 bits: for each
+// leader m one pass over row m in blocks of four entries j, each block
+// testing every third leader r at once.
+uint32_t markLeaderEntriesInBlocks(const raw_bound_t* d, uint32_t n, const uint32_t* leaders,
+                                   uint32_t leaderCount, uint32_t* bits) {
+    base::ScratchArray<raw_bound_t, inlineClocks> impliedWords(n);
+    base::ScratchWords<inlineClocks> thirdWords(leaderCount);
+    raw_bound_t* implied = impliedWords.data();
+    uint32_t* thirds = thirdWords.data();
+    const BoundBlock infinite = splatBlock(rawInfinity), lanes = {0, 1, 2, 3};
+    uint32_t count = 0;
+    for (uint32_t a = 0; a < leaderCount; ++a) {
+        const uint32_t m = leaders[a];
+        const raw_bound_t* rowM = row(d, n, m);
+        uint32_t thirdCount = 0;
+        for (uint32_t c = 0; c < leaderCount; ++c) {
+            if (leaders[c] != m && rowM[leaders[c]] != rawInfinity)
+                thirds[thirdCount++] = leaders[c];
+        }
+        writeBlocks(implied, n, [&](uint32_t j) {
+            const BoundBlock direct = loadBlock(rowM + j),
+                             column = lanes + static_cast<raw_bound_t>(j);
+            BoundBlock found = {0, 0, 0, 0};
+            for (uint32_t c = 0; c < thirdCount; ++c) {
+                const uint32_t r = thirds[c];
+                const BoundBlock from = loadBlock(row(d, n, r) + j);
+                const BoundBlock sum = selectBlock(from == infinite, infinite,
+                                                   wrappedSumBlock(splatBlock(rowM[r]), from));
+                found |= (sum <= direct) & (column != static_cast<raw_bound_t>(r));
+            }
+            return found;
+        });
+        for (uint32_t c = 0; c < leaderCount; ++c) {
+            const uint32_t j = leaders[c];
+            if (j == m || rowM[j] == rawInfinity || implied[j] != 0) continue;
+            mark(bits, n, m, j);
+            ++count;
+        }
+    }
+    return count;
 }
 
 }  // namespace
@@ -70,18 +144,9 @@ uint32_t markMinimalGraph(const raw_bound_t* d, uint32_t n, uint32_t* bits) {
         }
     }
 
-    uint32_t count = 0;
-    for (uint32_t a = 0; a < leaderCount; ++a) {
-        const uint32_t m = leaders[a];
-        for (uint32_t b = 0; b < leaderCount; ++b) {
-            const uint32_t j = leaders[b];
-            if (j == m || row(d, n, m)[j] == rawInfinity) continue;
-            if (!impliedThroughLeader(d, n, leaders, leaderCount, m, j)) {
-                mark(bits, n, m, j);
-                ++count;
-            }
-        }
-    }
+    uint32_t count = n >= blockSize && sumsFitInWords(d, n)
+                         ? markLeaderEntriesInBlocks(d, n, leaders, leaderCount, bits)
+                         : markLeaderEntries(d, n, leaders, leaderCount, bits);
     for (uint32_t a = 0; a < leaderCount; ++a) {
         const uint32_t leader = leaders[a];
         if (next[leader] == n) continue;

@@ -5,9 +5,10 @@
 //
 // Sums are exact and only bounds in range are stored. Where the least and
 // the largest entry of the middle row keep every sum of a row in range (the
-// common case) the row is relaxed in 32 bits without branches; otherwise in
-// 64 bits, where a sum below the range is stored as rawMinBound, and a finite
-// sum at or above rawInfinity is not stored where the entry is infinite. Both
+// common case) a row of four clocks or more is relaxed in 32-bit blocks
+// (dbm/detail/bound_blocks.h); otherwise one by one in 64 bits, where a sum
+// below the range is stored as rawMinBound, and a finite sum at or above
+// rawInfinity is not stored where the entry is infinite. Both
 // entries stay bounds that the zone implies, so the matrix still holds the
 // same zone, but it may then not be closed. The step says so, and the closing
 // operation leaves the decision to matrix::closeExactly: the zone is empty,
@@ -17,6 +18,7 @@
 #include <cstddef>
 
 #include "dbm/bound.h"
+#include "dbm/detail/bound_blocks.h"
 
 namespace dbm::matrix {
 
@@ -63,16 +65,17 @@ inline MiddleRow middleRow(const raw_bound_t* bounds, uint32_t n) {
 // True when some sum left the range.
 inline bool relaxRow(raw_bound_t* row, raw_bound_t toMiddle, const MiddleRow& middle, uint32_t n) {
     const raw_bound_t* fromMiddle = middle.bounds;
-    if (toMiddle + middle.least - 1 >= rawMinBound && toMiddle + middle.largest < rawInfinity) {
+    if (n >= blockSize && toMiddle + middle.least - 1 >= rawMinBound &&
+        toMiddle + middle.largest < rawInfinity) {
         // Every finite sum lies in range: the common case, in 32 bits and
         // without branches (the sum of an infinite step wraps, unused).
-        const auto t = static_cast<uint32_t>(toMiddle);
-        for (uint32_t j = 0; j < n; ++j) {
-            const raw_bound_t from = fromMiddle[j];
-            const auto wrapped =
-                static_cast<raw_bound_t>(t + static_cast<uint32_t>(from) - ((t | from) & 1));
-            row[j] = std::min(row[j], from == rawInfinity ? rawInfinity : wrapped);
-        }
+        const BoundBlock t = splatBlock(toMiddle), infinite = splatBlock(rawInfinity);
+        writeBlocks(row, n, [=](uint32_t j) {
+            const BoundBlock from = loadBlock(fromMiddle + j);
+            const BoundBlock sum =
+                selectBlock(from == infinite, infinite, wrappedSumBlock(t, from));
+            return minBlock(loadBlock(row + j), sum);
+        });
         return false;
     }
     bool outside = false;
