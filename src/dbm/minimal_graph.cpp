@@ -20,7 +20,9 @@ void mark(uint32_t* bits, uint32_t n, uint32_t i, uint32_t j) {
 
 bool atFixedDistance(const raw_bound_t* d, uint32_t n, uint32_t i, uint32_t j) {
     const raw_bound_t there = row(d, n, i)[j], back = row(d, n, j)[i];
-    return there != rawInfinity && back != rawInfinity && boundValue(there) + boundValue(back) == 0;
+    // Without short cuts: whether a pair is bounded both ways is hard to guess.
+    return (there != rawInfinity) & (back != rawInfinity) &
+           (boundValue(there) + boundValue(back) == 0);
 }
 
 // Some third leader r has [m][r] + [r][j] at most [m][j].
@@ -68,41 +70,50 @@ bool sumsFitInWords(const raw_bound_t* d, uint32_t n) {
 
 // As markLeaderEntries, for n >= 4 and sums that fit in 32 bits: for each
 // leader m one pass over row m in blocks of four entries j, each block
-// testing every third leader r at once.
+// counting the leaders r (m's finite entries but [m][m]) that imply [m][j].
+// The count includes r = j itself through [j][j] (j is such an r exactly when
+// [m][j] is a candidate): an entry is kept when no other r adds to that.
 uint32_t markLeaderEntriesInBlocks(const raw_bound_t* d, uint32_t n, const uint32_t* leaders,
                                    uint32_t leaderCount, uint32_t* bits) {
-    base::ScratchArray<raw_bound_t, inlineClocks> impliedWords(n);
-    base::ScratchWords<inlineClocks> thirdWords(leaderCount);
-    raw_bound_t* implied = impliedWords.data();
+    base::ScratchArray<raw_bound_t, inlineClocks> missWords(n);
+    base::ScratchWords<inlineClocks> thirdWords(leaderCount), selfWords(n);
+    raw_bound_t* misses = missWords.data();
     uint32_t* thirds = thirdWords.data();
-    const BoundBlock infinite = splatBlock(rawInfinity), lanes = {0, 1, 2, 3};
+    // [m][j] + [j][j] <= [m][j] exactly when [j][j] is at most <=0.
+    uint32_t* selfImplies = selfWords.data();
+    for (uint32_t j = 0; j < n; ++j) selfImplies[j] = row(d, n, j)[j] <= rawLeZero;
+    const BoundBlock infinite = splatBlock(rawInfinity);
     uint32_t count = 0;
     for (uint32_t a = 0; a < leaderCount; ++a) {
         const uint32_t m = leaders[a];
         const raw_bound_t* rowM = row(d, n, m);
         uint32_t thirdCount = 0;
+        // Branch-free, as the marking below: which entries are finite follows
+        // no pattern a predictor learns.
         for (uint32_t c = 0; c < leaderCount; ++c) {
-            if (leaders[c] != m && rowM[leaders[c]] != rawInfinity)
-                thirds[thirdCount++] = leaders[c];
+            const uint32_t r = leaders[c];
+            thirds[thirdCount] = r;
+            thirdCount += (r != m) & (rowM[r] != rawInfinity);
         }
-        writeBlocks(implied, n, [&](uint32_t j) {
-            const BoundBlock direct = loadBlock(rowM + j),
-                             column = lanes + static_cast<raw_bound_t>(j);
-            BoundBlock found = {0, 0, 0, 0};
+        // misses[j]: minus the number of third leaders that do not imply [m][j].
+        writeBlocks(misses, n, [&](uint32_t j) {
+            const BoundBlock direct = loadBlock(rowM + j);
+            BoundBlock missed = {0, 0, 0, 0};
             for (uint32_t c = 0; c < thirdCount; ++c) {
                 const uint32_t r = thirds[c];
                 const BoundBlock from = loadBlock(row(d, n, r) + j);
-                const BoundBlock sum = selectBlock(from == infinite, infinite,
-                                                   wrappedSumBlock(splatBlock(rowM[r]), from));
-                found |= (sum <= direct) & (column != static_cast<raw_bound_t>(r));
+                const BoundBlock sum = wrappedSumBlock(splatBlock(rowM[r]), from);
+                missed += (sum > direct) | (from == infinite);
             }
-            return found;
+            return missed;
         });
         for (uint32_t c = 0; c < leaderCount; ++c) {
-            const uint32_t j = leaders[c];
-            if (j == m || rowM[j] == rawInfinity || implied[j] != 0) continue;
-            mark(bits, n, m, j);
-            ++count;
+            const uint32_t j = leaders[c], k = m * n + j;
+            const uint32_t impliers = thirdCount + static_cast<uint32_t>(misses[j]);
+            const uint32_t kept =
+                (j != m) & (rowM[j] != rawInfinity) & (impliers == selfImplies[j]);
+            bits[k / 32] |= kept << (k % 32);
+            count += kept;
         }
     }
     return count;

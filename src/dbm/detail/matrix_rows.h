@@ -71,10 +71,9 @@ inline bool relaxRow(raw_bound_t* row, raw_bound_t toMiddle, const MiddleRow& mi
         // without branches (the sum of an infinite step wraps, unused).
         const BoundBlock t = splatBlock(toMiddle), infinite = splatBlock(rawInfinity);
         writeBlocks(row, n, [=](uint32_t j) {
-            const BoundBlock from = loadBlock(fromMiddle + j);
-            const BoundBlock sum =
-                selectBlock(from == infinite, infinite, wrappedSumBlock(t, from));
-            return minBlock(loadBlock(row + j), sum);
+            const BoundBlock from = loadBlock(fromMiddle + j), entry = loadBlock(row + j);
+            const BoundBlock sum = wrappedSumBlock(t, from);
+            return selectBlock((sum < entry) & (from != infinite), sum, entry);
         });
         return false;
     }
