@@ -190,8 +190,8 @@ TEST_F(BoundRangeTest, ResetsAndShifts) {
 }
 
 // Random constraints at and near the edges of the range, in dimensions 2 to
-// 6: closing them all at once, or constraining a zone by them, agrees with
-// the reference on emptiness, on the closure, and on leaving the range.
+// 12 (rows shorter and longer than the kernels' blocks): closing them all at once, or constraining
+// a zone by them, agrees with the reference on emptiness, on the closure, and on leaving the range.
 TEST_F(BoundRangeTest, ClosuresNearTheEdgesAgreeWithTheReference) {
     std::mt19937 rng(2024);
     const int32_t values[] = {M, M - 1, M / 2, M / 2 + 1, M / 2 + 1, 3, 0, -3, -M / 2, -M};
@@ -200,7 +200,7 @@ TEST_F(BoundRangeTest, ClosuresNearTheEdgesAgreeWithTheReference) {
     };
     uint32_t outcomes[3] = {};
     for (int round = 0; round < 3000; ++round) {
-        const uint32_t n = 2 + pick(5);
+        const uint32_t n = 2 + pick(11);
         std::vector<dbm::clock_constraint_t> constraints;
         Matrix m(n);
         for (uint32_t k = 1 + pick(n); k > 0; --k) {

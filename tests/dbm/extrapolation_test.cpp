@@ -13,6 +13,7 @@ using dbm::infinityValue;
 using dbm::lessEqual;
 using dbm::lessThan;
 using dbm::noBound;
+using dbm::raw_bound_t;
 using dbm::rawInfinity;
 using dbm::rawLeZero;
 namespace mx = dbm::matrix;
@@ -85,6 +86,39 @@ TEST(Extrapolation, ContainsTheZoneAndKeepsItBelowTheConstants) {
                 variant.apply(untouched, infinite, infinite);
                 ASSERT_EQ(untouched, zone) << "constants of infinityValue";
             }
+        }
+    }
+}
+
+// The plain form of the extrapolation by lower and upper constants with
+// differences: every dropped bound at once, then the reference closure.
+Matrix plainLowerUpperWithDifferences(const Matrix& zone, const Constants& l, const Constants& u) {
+    auto below = [](raw_bound_t b, int32_t c) { return dbm::boundValue(b) < -c; };
+    Matrix m = zone;
+    for (uint32_t i = 1; i < zone.n; ++i) {
+        for (uint32_t j = 0; j < zone.n; ++j) {
+            if (j != i && (below(zone(0, i), l[i]) || dbm::boundValue(zone(i, j)) > l[i] ||
+                           below(zone(0, j), u[j]))) {
+                m(i, j) = rawInfinity;
+            }
+        }
+        if (below(zone(0, i), u[i])) m(0, i) = u[i] >= 0 ? lessThan(-u[i]) : rawLeZero;
+    }
+    return *referenceClosure(m);
+}
+
+// The library only closes the rows that lost a bound; the result must still
+// be the whole closure, in dimensions beyond the kernels' blocks too.
+TEST(Extrapolation, LowerUpperWithDifferencesAgreesWithThePlainForm) {
+    ZoneSource source(43, 3);
+    for (uint32_t n = 2; n <= 12; ++n) {
+        for (int sample = 0; sample < 40; ++sample) {
+            const Matrix zone = source.zone(n);
+            const Constants l = randomConstants(source, n), u = randomConstants(source, n);
+            SCOPED_TRACE(describe(zone));
+            Matrix result = zone;
+            mx::abstractByLowerUpperWithDifferences(result.data(), n, l.data(), u.data());
+            ASSERT_EQ(result, plainLowerUpperWithDifferences(zone, l, u)) << describe(result);
         }
     }
 }

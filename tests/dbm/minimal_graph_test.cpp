@@ -95,13 +95,23 @@ std::optional<Matrix> closureOfKept(const Matrix& zone, const std::vector<uint32
     return referenceClosure(m);
 }
 
-// Constants of 1 make clocks at a fixed distance (classes) common.
+// A closed, non-empty zone whose bounds all lie in the zone library's range.
+Matrix zoneInRange(ZoneSource& source, uint32_t n) {
+    while (true) {
+        const Matrix constraints = source.constraints(n);
+        if (closureLeavesTheRange(constraints)) continue;
+        if (std::optional<Matrix> zone = referenceClosure(constraints)) return *zone;
+    }
+}
+
+// Constants of 1 make clocks at a fixed distance (classes) common; large
+// ones give sums of two entries beyond 32 bits.
 TEST(MinimalGraph, KeepsExactlyWhatTheZoneNeeds) {
-    for (int32_t constant : {1, 4}) {
+    for (int32_t constant : {1, 4, 1 << 29}) {
         ZoneSource source(7, constant);
-        for (uint32_t n = 2; n <= 7; ++n) {
+        for (uint32_t n = 2; n <= 12; ++n) {
             for (int sample = 0; sample < 40; ++sample) {
-                const Matrix zone = source.zone(n);
+                const Matrix zone = zoneInRange(source, n);
                 SCOPED_TRACE(describe(zone));
                 const std::vector<uint32_t> kept = listed(graphOf(zone), n);
                 ASSERT_EQ(closureOfKept(zone, kept, kept.size()), zone);
