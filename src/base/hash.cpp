@@ -1,15 +1,15 @@
 #include "base/hash.h"
 
-#include <algorithm>
-
 namespace base {
 
 namespace {
 
 constexpr uint32_t goldenRatio = 0x9e3779b9u;
 
+// Inlined everywhere: one mix is a few dozen instructions, and most hashed
+// arrays are short enough that their tail groups are all the work.
 // clang-format off
-void mix(uint32_t& a, uint32_t& b, uint32_t& c) {
+[[gnu::always_inline]] inline void mix(uint32_t& a, uint32_t& b, uint32_t& c) {
     a -= b; a -= c; a ^= c >> 13;
     b -= c; b -= a; b ^= a << 8;
     c -= a; c -= b; c ^= b >> 13;
@@ -78,13 +78,14 @@ uint32_t hashWords(const uint32_t* words, uint32_t n, uint32_t seed) {
             mix(a, b, c);
         }
     }
-    // The rest in groups of three from the front, mixed last group first.
+    // The rest in groups of three from the front, mixed last group first; a
+    // missing word of the last group adds nothing, as a zero does.
+    uint32_t rest[9] = {};
+    for (uint32_t k = 0; k < n; ++k) rest[k] = words[k];
     for (uint32_t group = (n + 2) / 3; group-- > 0;) {
-        const uint32_t* first = words + 3 * group;
-        const uint32_t size = std::min<uint32_t>(3, n - 3 * group);
-        a += first[0];
-        if (size > 1) b += first[1];
-        if (size > 2) c += first[2];
+        a += rest[3 * group];
+        b += rest[3 * group + 1];
+        c += rest[3 * group + 2];
         mix(a, b, c);
     }
     return c;
