@@ -34,7 +34,13 @@ void tightenRowsThroughBounded(raw_bound_t* d, uint32_t n, const int32_t* l, con
     bool outside = false;
     for (uint32_t k = 0; k < n; ++k) {
         if (l[k] == noBound && u[k] == noBound) continue;
-        const MiddleRow rowK = middleRow(row(d, n, k), n);
+        // A middle clock that bounds nothing but itself (its upper bounds
+        // dropped by its lower constant) lowers no entry.
+        const raw_bound_t* boundsK = row(d, n, k);
+        uint32_t finite = 0;
+        for (uint32_t j = 0; j < n; ++j) finite += boundsK[j] != rawInfinity;
+        if (finite <= 1) continue;
+        const MiddleRow rowK = middleRow(boundsK, n);
         for (uint32_t r = 0; r < n; ++r) {
             raw_bound_t* rowR = row(d, n, r);
             if (r != k && rowR[k] != rawInfinity && base::testBit(rows, r)) {
