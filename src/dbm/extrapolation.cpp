@@ -1,11 +1,13 @@
 #include "dbm/extrapolation.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "base/bit_table.h"
 #include "base/scratch_array.h"
 #include "base/words.h"
 #include "dbm/clock_set.h"
+#include "dbm/detail/bound_blocks.h"
 #include "dbm/detail/matrix_rows.h"
 #include "dbm/matrix_closure.h"
 
@@ -25,6 +27,24 @@ bool below(raw_bound_t b, int32_t c) {
 }
 
 using ClockSetWords = base::ScratchWords<8>;
+
+// Drops the bounds of row i (n >= 4 entries) above the lower constant
+// limit and those in the dropped columns (mask -1), the diagonal kept;
+// answers whether a finite bound went.
+bool dropBeyond(raw_bound_t* rowI, const raw_bound_t* droppedColumn, uint32_t n, uint32_t i,
+                int32_t limit) {
+    const BoundBlock infinite = splatBlock(rawInfinity), lanes = {0, 1, 2, 3};
+    const BoundBlock diagonal = splatBlock(static_cast<raw_bound_t>(i));
+    BoundBlock lost = {0, 0, 0, 0};
+    writeBlocks(rowI, n, [&](uint32_t j) {
+        const BoundBlock b = loadBlock(rowI + j);
+        const BoundBlock gone = (((b >> 1) > limit) | loadBlock(droppedColumn + j)) &
+                                (lanes + static_cast<raw_bound_t>(j) != diagonal);
+        lost |= gone & (b != infinite);
+        return selectBlock(gone, infinite, b);
+    });
+    return (lost[0] | lost[1] | lost[2] | lost[3]) != 0;
+}
 
 // Floyd-Warshall through the clocks with a constant, lowering only the rows
 // of the clock set: any other row must already equal its closure, which a
@@ -135,20 +155,18 @@ void abstractByLowerUpperWithDifferences(raw_bound_t* d, uint32_t n, const int32
             rowI[i] = diagonal;
             continue;
         }
-        const int32_t limit = l[i];
-        raw_bound_t lost = 0;
-        auto drop = [&](uint32_t from, uint32_t to) {
-            for (uint32_t j = from; j < to; ++j) {
-                const raw_bound_t b = rowI[j];
-                const raw_bound_t gone =
-                    -static_cast<raw_bound_t>(boundValue(b) > limit) | droppedColumn[j];
-                lost |= gone & (b != rawInfinity ? -1 : 0);
-                rowI[j] = gone != 0 ? rawInfinity : b;
-            }
-        };
-        drop(0, i);
-        drop(i + 1, n);
-        if (lost != 0) {
+        bool lost;
+        if (n >= blockSize) {
+            lost = dropBeyond(rowI, droppedColumn, n, i, l[i]);
+        } else {
+            // Padded to one block with entries that nothing drops.
+            raw_bound_t padded[blockSize], paddedColumns[blockSize];
+            std::fill_n(std::copy_n(rowI, n, padded), blockSize - n, rawInfinity);
+            std::fill_n(std::copy_n(droppedColumn, n, paddedColumns), blockSize - n, 0);
+            lost = dropBeyond(padded, paddedColumns, blockSize, i, l[i]);
+            std::copy_n(padded, n, rowI);
+        }
+        if (lost) {
             base::setBit(changedRows, i);
             changed = true;
         }
