@@ -136,13 +136,15 @@ void tightenAfterBound(raw_bound_t* d, uint32_t n, uint32_t i, uint32_t j) {
     const raw_bound_t b = rowI[j];
     bool outside = relaxRow(rowI, b, rowJ, n);
     // Every new shortest path runs r -> i -> j -> k; it only matters for rows
-    // where it improves [r][j].
+    // where it improves [r][j]. The relaxation writes the new [r][j] itself
+    // ([j][j] being <=0): a separate store into the row just before its
+    // block loads would stall them.
     for (uint32_t r = 0; r < n; ++r) {
         raw_bound_t* rowR = row(d, n, r);
         if (rowR[i] == rawInfinity) continue;
-        const raw_bound_t before = rowR[j];
-        outside |= lowerToSum(rowR[j], addFinite(rowR[i], b));
-        if (rowR[j] < before) outside |= relaxRow(rowR, rowR[j], rowJ, n);
+        raw_bound_t throughJ = rowR[j];
+        outside |= lowerToSum(throughJ, addFinite(rowR[i], b));
+        if (throughJ < rowR[j]) outside |= relaxRow(rowR, throughJ, rowJ, n);
     }
     // The zone is not empty: b does not contradict [j][i].
     if (outside) closeExactly(d, n);
