@@ -40,6 +40,8 @@ bool impliedThroughLeader(const raw_bound_t* d, uint32_t n, const uint32_t* lead
     return false;
 }
 
+// Marks the finite entries [m][j] between leaders that no third leader
+// implies, exactly in 64 bits; returns their number.
 uint32_t markLeaderEntries(const raw_bound_t* d, uint32_t n, const uint32_t* leaders,
                            uint32_t leaderCount, uint32_t* bits) {
     uint32_t count = 0;
@@ -70,7 +72,7 @@ bool sumsFitInWords(const raw_bound_t* d, uint32_t n) {
 
 // As markLeaderEntries, for n >= 4 and sums that fit in 32 bits: for each
 // leader m one pass over row m in blocks of four entries j, each block
-// counting the leaders r (m's finite entries but [m][m]) that imply [m][j].
+// counting the leaders r other than m with [m][r] finite that imply [m][j].
 // The count includes r = j itself through [j][j] (j is such an r exactly when
 // [m][j] is a candidate): an entry is kept when no other r adds to that.
 uint32_t markLeaderEntriesInBlocks(const raw_bound_t* d, uint32_t n, const uint32_t* leaders,
