@@ -1,7 +1,10 @@
 #include "dbm/encoded_compare.h"
 
+#include <bit>
+#include <cstring>
 #include <optional>
 
+#include "base/scratch_array.h"
 #include "base/words.h"
 #include "dbm/detail/encoded_body.h"
 #include "dbm/encoding.h"
@@ -18,18 +21,49 @@ using namespace encoded;
 constexpr const char* relatePurpose = "compute relation with";
 constexpr const char* comparePurpose = "compare with";
 
-// The relation of d's off-diagonal entries to those of a full copy. The scan
-// stops once the relation has lost a bit of `needed` or become Different.
+// Row i of a full copy of dimension n: its n - 1 off-diagonal entries in
+// order (column j at j below the diagonal, at j - 1 above it), infinity
+// restored. A 16-bit copy's halves lie in memory as int16 in entry order.
+void unpackCopiedRow(const encoded_dbm_t* e, uint32_t n, uint32_t i, raw_bound_t* row) {
+    static_assert(std::endian::native == std::endian::little);
+    const size_t first = size_t{i} * (n - 1);
+    const uint32_t* body = e + 1;
+    if (!has16BitBounds(e[0])) {
+        std::memcpy(row, body + first, (n - 1) * sizeof(raw_bound_t));
+        return;
+    }
+    const auto* halves = reinterpret_cast<const unsigned char*>(body) + first * sizeof(int16_t);
+    for (uint32_t t = 0; t + 1 < n; ++t) {
+        int16_t b;
+        std::memcpy(&b, halves + t * sizeof(int16_t), sizeof(int16_t));
+        row[t] = b == infinity16 ? rawInfinity : b;
+    }
+}
+
+// The relation of d's off-diagonal entries to those of a full copy, a row
+// at a time, each row's entries compared without branching. The scan stops
+// after a row once the relation has lost a bit of `needed` or become
+// Different.
 uint32_t relateToCopy(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, uint32_t needed) {
     uint32_t relation = Equal;
-    forEachCopiedEntry(e, n, [&](size_t k, raw_bound_t b) {
-        if (d[k] > b) {
-            relation &= ~uint32_t{Subset};
-        } else if (d[k] < b) {
-            relation &= ~uint32_t{Superset};
+    base::ScratchArray<raw_bound_t, 64> scratchRow(n);
+    raw_bound_t* row = scratchRow.data();
+    for (uint32_t i = 0; i < n; ++i) {
+        unpackCopiedRow(e, n, i, row);
+        const raw_bound_t* mine = d + size_t{i} * n;
+        bool looser = false, tighter = false;
+        for (uint32_t j = 0; j < i; ++j) {
+            looser |= mine[j] > row[j];
+            tighter |= mine[j] < row[j];
         }
-        return relation != Different && (relation & needed) == needed;
-    });
+        for (uint32_t j = i + 1; j < n; ++j) {
+            looser |= mine[j] > row[j - 1];
+            tighter |= mine[j] < row[j - 1];
+        }
+        if (looser) relation &= ~uint32_t{Subset};
+        if (tighter) relation &= ~uint32_t{Superset};
+        if (relation == Different || (relation & needed) != needed) break;
+    }
     return relation;
 }
 
@@ -48,17 +82,22 @@ relation_t relate(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, raw_
     }
     // d within e needs every stored bound; once d is tighter than one of
     // them, e cannot lie within d. Both known, the first pass decides, so it
-    // goes on past the first bound d exceeds.
-    bool within = true, tighter = false;
+    // goes on past the first bound d exceeds. A stored bound is the closed
+    // value of e, so one that d's opposite entry contradicts shows the zones
+    // disjoint: neither lies within the other, with no decoding. Only a bound
+    // d exceeds can do so, d being non-empty.
+    bool within = true, tighter = false, disjoint = false;
     forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, raw_bound_t b) {
         const raw_bound_t mine = d[size_t{i} * n + j];
         if (b < mine) {
             within = false;
+            disjoint = contradicts(b, d[size_t{j} * n + i]);
         } else if (mine < b) {
             tighter = true;
         }
-        return within || !tighter;
+        return !disjoint && (within || !tighter);
     });
+    if (disjoint) return Different;
     if (scratch == nullptr || tighter || (within && loose)) return within ? Subset : Different;
     decode(scratch, e);
     return compare(d, scratch, n);
