@@ -87,11 +87,11 @@ relation_t relate(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, raw_
     // disjoint: neither lies within the other, with no decoding. Only a bound
     // d exceeds can do so, d being non-empty.
     bool within = true, tighter = false, disjoint = false;
-    forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, raw_bound_t b) {
-        const raw_bound_t mine = d[size_t{i} * n + j];
+    forEachStoredEntry(e, [&](size_t k, raw_bound_t b) {
+        const raw_bound_t mine = d[k];
         if (b < mine) {
             within = false;
-            disjoint = contradicts(b, d[size_t{j} * n + i]);
+            disjoint = contradicts(b, d[k % n * n + k / n]);
         } else if (mine < b) {
             tighter = true;
         }

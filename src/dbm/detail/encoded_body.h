@@ -6,6 +6,7 @@
 // invalid format. Sizes are computed in 64 bits; every valid encoding fits
 // in 32.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -93,10 +94,12 @@ inline const uint32_t* storedIndices(const encoded_dbm_t* e) {
     return storedBounds(e) + boundWords(constraintCount(e), has16BitBounds(e[0]));
 }
 
-// Calls f(i, j, bound) for the stored constraints of a minimal-graph
-// encoding in order, while f answers true; answers false when f stopped.
+// Calls f(k, bound) for the stored constraints of a minimal-graph encoding
+// in order, k being the index i * n + j of the constraint's entry in the
+// matrix, while f answers true; answers false when f stopped. The bit matrix
+// gives k without dividing by n.
 template <typename F>
-bool forEachStoredConstraint(const encoded_dbm_t* e, F f) {
+bool forEachStoredEntry(const encoded_dbm_t* e, F f) {
     const uint32_t header = e[0];
     const uint32_t n = dimension(header), count = constraintCount(e);
     const bool sixteenBit = has16BitBounds(header);
@@ -104,17 +107,30 @@ bool forEachStoredConstraint(const encoded_dbm_t* e, F f) {
     const uint32_t* indices = storedIndices(e);
     uint32_t k = 0;
     if (!hasCouples(header)) {
-        return matrix::forEachMarked(indices, n, count, [&](uint32_t i, uint32_t j) {
-            return f(i, j, unpackBound(bounds, k++, sixteenBit));
-        });
+        for (uint32_t w = 0; k < count; ++w) {
+            for (uint32_t word = indices[w]; word != 0 && k < count; word &= word - 1) {
+                const size_t entry = size_t{32} * w + static_cast<uint32_t>(std::countr_zero(word));
+                if (!f(entry, unpackBound(bounds, k++, sixteenBit))) return false;
+            }
+        }
+        return true;
     }
     const uint32_t bits = coupleBits(widthCode(header)), half = bits / 2;
     for (; k < count; ++k) {
         const uint32_t couple = unpackField(indices, k, bits);
         const uint32_t i = couple & ((1u << half) - 1), j = couple >> half;
-        if (!f(i, j, unpackBound(bounds, k, sixteenBit))) return false;
+        if (!f(size_t{i} * n + j, unpackBound(bounds, k, sixteenBit))) return false;
     }
     return true;
+}
+
+// As forEachStoredEntry, with f(i, j, bound).
+template <typename F>
+bool forEachStoredConstraint(const encoded_dbm_t* e, F f) {
+    const uint32_t n = dimension(e[0]);
+    return forEachStoredEntry(e, [&](size_t k, raw_bound_t b) {
+        return f(static_cast<uint32_t>(k / n), static_cast<uint32_t>(k % n), b);
+    });
 }
 
 }  // namespace dbm::encoded
