@@ -68,17 +68,20 @@ uint32_t relateToCopy(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, 
     return relation;
 }
 
-relation_t relate(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, raw_bound_t* scratch,
-                  bool loose) {
+// The answer where the header, a full copy or the stored constraints of a
+// graph decide it; none where e must be decoded. Without exact only
+// inclusion, which never needs decoding.
+std::optional<relation_t> relateStored(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e,
+                                       bool exact, bool loose) {
     const uint32_t header = e[0];
     if (isDimensionOneZone(header)) {
         if (n != 1 || d[0] != rawLeZero) return Different;
-        return scratch != nullptr ? Equal : Subset;
+        return exact ? Equal : Subset;
     }
     if (dimension(header) != n) return Different;
     requireValidFormat(header, relatePurpose);
     if (!isMinimalGraph(header)) {
-        if (scratch != nullptr) return static_cast<relation_t>(relateToCopy(d, n, e, Different));
+        if (exact) return static_cast<relation_t>(relateToCopy(d, n, e, Different));
         return (relateToCopy(d, n, e, Subset) & Subset) != 0 ? Subset : Different;
     }
     // d within e needs every stored bound; once d is tighter than one of
@@ -99,7 +102,15 @@ relation_t relate(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, raw_
         return !disjoint && (within || !tighter);
     });
     if (disjoint) return Different;
-    if (scratch == nullptr || tighter || (within && loose)) return within ? Subset : Different;
+    if (!exact || tighter || (within && loose)) return within ? Subset : Different;
+    return std::nullopt;
+}
+
+relation_t relate(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, raw_bound_t* scratch,
+                  bool loose) {
+    if (std::optional<relation_t> answer = relateStored(d, n, e, scratch != nullptr, loose)) {
+        return *answer;
+    }
     decode(scratch, e);
     return compare(d, scratch, n);
 }
@@ -140,6 +151,11 @@ relation_t compareWithEncoded(const raw_bound_t* d, uint32_t n, const encoded_db
 relation_t compareWithEncodedLoose(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e,
                                    raw_bound_t* scratch) {
     return relate(d, n, e, scratch, true);
+}
+
+std::optional<relation_t> relateWithoutDecoding(const raw_bound_t* d, uint32_t n,
+                                                const encoded_dbm_t* e, bool loose) {
+    return relateStored(d, n, e, true, loose);
 }
 
 bool equalsEncoded(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e) {

@@ -10,6 +10,7 @@
 // (2 or 3) ends the process with exit status 2.
 
 #include <cstdint>
+#include <optional>
 
 #include "dbm/bound.h"
 #include "dbm/encoded_dbm.h"
@@ -26,6 +27,12 @@ relation_t compareWithEncoded(const raw_bound_t* d, uint32_t n, const encoded_db
 // comes only from full copies.
 relation_t compareWithEncodedLoose(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e,
                                    raw_bound_t* scratch);
+
+// The answer of compareWithEncodedLoose when loose, else of
+// compareWithEncoded, where the stored words decide it without decoding;
+// none where the caller must compare d with e's closed matrix (decode).
+std::optional<relation_t> relateWithoutDecoding(const raw_bound_t* d, uint32_t n,
+                                                const encoded_dbm_t* e, bool loose);
 
 // d is the zone e encodes.
 bool equalsEncoded(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e);

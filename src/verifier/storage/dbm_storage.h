@@ -3,11 +3,13 @@
 // dbm::encoded_dbm_t full copy without the diagonal (two clocks: the
 // encoder's short form), with 16-bit bounds where they fit when int16 is
 // set. The relation and the hull read the stored words directly and decode
-// into a scratch matrix, kept between calls, only where those do not decide.
+// only where those do not decide: the hull into a scratch matrix kept
+// between calls, the relation into a storage::DecodedZoneCache.
 
 #include <memory>
 
 #include "verifier/storage/abstract_zone_storage.h"
+#include "verifier/storage/decoded_zone_cache.h"
 
 namespace storage {
 
@@ -16,6 +18,8 @@ public:
     DBMStorage(base::Ref<base::DataAllocator> allocator, bool lowLoad, bool int16);
 
     uint32_t restore(dbm::raw_bound_t* matrix, const uint32_t* handle) override;
+    void release(const uint32_t* handle) override;
+    void clear() override;
     const uint32_t* store(const dbm::raw_bound_t* matrix, uint32_t d, uint32_t hash) override;
     dbm::relation_t relation(const dbm::raw_bound_t* matrix, uint32_t d,
                              const uint32_t* handle) override;
@@ -38,6 +42,7 @@ private:
     bool int16_;
     uint32_t scratchDimension_ = 13;
     std::unique_ptr<dbm::raw_bound_t[]> scratch_;
+    DecodedZoneCache decoded_;
 };
 
 }  // namespace storage

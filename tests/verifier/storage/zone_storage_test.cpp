@@ -287,3 +287,29 @@ TEST(ZoneStorage, RelationAndHullAgreeWithTheStoredMatrix) {
 }
 
 }  // namespace
+
+// The relation keeps decoded zones between calls: each zone is met several
+// times, and released before the next is stored, so that its block (and
+// handle) comes back for a zone that a kept decoding must not stand for.
+TEST(ZoneStorage, RelationStaysRightWhenReleasedBlocksComeBack) {
+    storagetest::RandomZones random(17);
+    const uint32_t d = 5;
+    for (int32_t kind : kKinds) {
+        SCOPED_TRACE(storage::zoneStorageName(kind));
+        base::Ref<AbstractZoneStorage> s = makeStorage(kind);
+        for (int round = 0; round < 200; ++round) {
+            const Matrix stored = random.zone(d, 4);
+            Matrix around = stored;
+            dbm::matrix::hullInto(around.data(), random.zone(d, 4).data(), d);
+            const std::vector<Matrix> given = {stored, around, random.zone(d, 4)};
+            const uint32_t* handle = store(*s, stored);
+            for (int meeting = 0; meeting < 3; ++meeting) {
+                for (const Matrix& g : given) {
+                    ASSERT_EQ(s->relation(g.data(), d, handle),
+                              dbm::matrix::compare(g.data(), stored.data(), d));
+                }
+            }
+            s->release(handle);
+        }
+    }
+}
