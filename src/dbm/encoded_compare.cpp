@@ -41,10 +41,10 @@ void unpackCopiedRow(const encoded_dbm_t* e, uint32_t n, uint32_t i, raw_bound_t
 }
 
 // The relation of d's off-diagonal entries to those of a full copy, a row
-// at a time, each row's entries compared without branching. An entry of e
-// that d's opposite entry contradicts shows the zones disjoint, which ends
-// the scan as Different. Else the scan stops after a row once the relation
-// has lost a bit of `needed` or become Different.
+// at a time, each row's entries compared without branching. A bound of a
+// clock in e that d's opposite bound contradicts shows the zones disjoint,
+// which ends the scan as Different. Else the scan stops after a row once the
+// relation has lost a bit of `needed` or become Different.
 uint32_t relateToCopy(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, uint32_t needed) {
     uint32_t relation = Equal;
     base::ScratchArray<raw_bound_t, 64> scratchRow(n);
@@ -52,17 +52,24 @@ uint32_t relateToCopy(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, 
     for (uint32_t i = 0; i < n; ++i) {
         unpackCopiedRow(e, n, i, row);
         const raw_bound_t* mine = d + size_t{i} * n;
-        bool looser = false, tighter = false, disjoint = false;
-        const auto meet = [&](uint32_t j, raw_bound_t b) {
-            looser |= mine[j] > b;
-            tighter |= mine[j] < b;
-            disjoint |= contradicts(b, d[size_t{j} * n + i]);
-        };
-        for (uint32_t j = 0; j < i; ++j) meet(j, row[j]);
-        for (uint32_t j = i + 1; j < n; ++j) meet(j, row[j - 1]);
+        bool disjoint = false;
+        if (i == 0) {
+            for (uint32_t j = 1; j < n; ++j) disjoint |= contradicts(row[j - 1], d[size_t{j} * n]);
+        } else {
+            disjoint = contradicts(row[0], d[i]);
+        }
         if (disjoint) return Different;
-        if (looser) relation &= ~uint32_t{Subset};
-        if (tighter) relation &= ~uint32_t{Superset};
+        uint32_t looser = 0, tighter = 0;
+        for (uint32_t j = 0; j < i; ++j) {
+            looser |= mine[j] > row[j];
+            tighter |= mine[j] < row[j];
+        }
+        for (uint32_t j = i + 1; j < n; ++j) {
+            looser |= mine[j] > row[j - 1];
+            tighter |= mine[j] < row[j - 1];
+        }
+        if (looser != 0) relation &= ~uint32_t{Subset};
+        if (tighter != 0) relation &= ~uint32_t{Superset};
         if (relation == Different || (relation & needed) != needed) break;
     }
     return relation;
