@@ -180,9 +180,17 @@ bool equalsEncodedMarked(const raw_bound_t* d, uint32_t n, uint32_t* bits, uint3
     return equalsGraph(d, n, bits, count, e);
 }
 
+std::optional<bool> equalsWithoutDecoding(const raw_bound_t* d, uint32_t n,
+                                          const encoded_dbm_t* e) {
+    if (std::optional<bool> answer = equalsWithoutGraph(d, n, e)) return answer;
+    // Stored bounds are closed values: one that differs from d's decides.
+    if (!forEachStoredEntry(e, [d](size_t k, raw_bound_t b) { return d[k] == b; })) return false;
+    return std::nullopt;
+}
+
 bool equalsEncodedDecoding(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e,
                            raw_bound_t* scratch) {
-    if (std::optional<bool> answer = equalsWithoutGraph(d, n, e)) return *answer;
+    if (std::optional<bool> answer = equalsWithoutDecoding(d, n, e)) return *answer;
     decode(scratch, e);
     return base::equalWords(d, scratch, n * n);
 }

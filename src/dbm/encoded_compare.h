@@ -41,6 +41,11 @@ bool equalsEncoded(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e);
 // bits and count in place, so that encodeMarkedGraph can reuse them.
 bool equalsEncodedMarked(const raw_bound_t* d, uint32_t n, uint32_t* bits, uint32_t& count,
                          const encoded_dbm_t* e);
+// The answer of equalsEncoded where the header, a full copy or a stored
+// constraint of a graph decide it; none where the caller must compare d with
+// e's closed matrix (decode).
+std::optional<bool> equalsWithoutDecoding(const raw_bound_t* d, uint32_t n,
+                                          const encoded_dbm_t* e);
 // As equalsEncoded for n >= 2, comparing whole matrices after decoding
 // minimal-graph encodings into the scratch.
 bool equalsEncodedDecoding(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e,

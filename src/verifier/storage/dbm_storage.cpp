@@ -81,12 +81,16 @@ dbm::relation_t DBMStorage::relate(const dbm::raw_bound_t* matrix, uint32_t d,
             dbm::matrix::relateWithoutDecoding(matrix, d, handle, loose)) {
         return *answer;
     }
+    return dbm::matrix::compare(matrix, closedGraph(handle, d), d);
+}
+
+const dbm::raw_bound_t* DBMStorage::closedGraph(const uint32_t* handle, uint32_t d) {
     const DecodedZoneCache::Place place = decoded_.place(handle, d, size(), scratch(d));
     if (!*place.holds) {
         dbm::matrix::decode(place.matrix, handle);
         *place.holds = true;
     }
-    return dbm::matrix::compare(matrix, place.matrix, d);
+    return place.matrix;
 }
 
 dbm::raw_bound_t* DBMStorage::scratch(uint32_t d) {

@@ -31,13 +31,17 @@ public:
 
 protected:
     bool int16() const { return int16_; }
+    // A scratch matrix of at least d*d words.
+    dbm::raw_bound_t* scratch(uint32_t d);
+    // The closed matrix of the stored minimal graph at handle (dimension d):
+    // the cache's, decoded first unless it holds it already; valid until the
+    // next call.
+    const dbm::raw_bound_t* closedGraph(const uint32_t* handle, uint32_t d);
 
 private:
     uint32_t payloadWords(const uint32_t* handle) const override;
     dbm::relation_t relate(const dbm::raw_bound_t* matrix, uint32_t d, const uint32_t* handle,
                            bool loose);
-    // A scratch matrix of at least d*d words.
-    dbm::raw_bound_t* scratch(uint32_t d);
 
     bool int16_;
     uint32_t scratchDimension_ = 13;
