@@ -98,11 +98,11 @@ std::optional<relation_t> relateStored(const raw_bound_t* d, uint32_t n, const e
     // disjoint: neither lies within the other, with no decoding. Only a bound
     // d exceeds can do so, d being non-empty.
     bool within = true, tighter = false, disjoint = false;
-    forEachStoredEntry(e, [&](size_t k, raw_bound_t b) {
+    forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, size_t k, raw_bound_t b) {
         const raw_bound_t mine = d[k];
         if (b < mine) {
             within = false;
-            disjoint = contradicts(b, d[k % n * n + k / n]);
+            disjoint = contradicts(b, d[size_t{j} * n + i]);
         } else if (mine < b) {
             tighter = true;
         }
@@ -138,13 +138,13 @@ bool equalsGraph(const raw_bound_t* d, uint32_t n, const uint32_t* bits, uint32_
     if (constraintCount(e) != count) return false;
     if (!hasCouples(e[0])) {
         return base::equalWords(bits, storedIndices(e), minimalGraphWords(n)) &&
-               forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, raw_bound_t b) {
-                   return d[size_t{i} * n + j] == b;
+               forEachStoredConstraint(e, [&](uint32_t, uint32_t, size_t k, raw_bound_t b) {
+                   return d[k] == b;
                });
     }
     if (count == 0) return isUnconstrained(d, n);
-    return forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, raw_bound_t b) {
-        return isMarked(bits, n, i, j) && d[size_t{i} * n + j] == b;
+    return forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, size_t k, raw_bound_t b) {
+        return isMarked(bits, n, i, j) && d[k] == b;
     });
 }
 
@@ -184,7 +184,10 @@ std::optional<bool> equalsWithoutDecoding(const raw_bound_t* d, uint32_t n,
                                           const encoded_dbm_t* e) {
     if (std::optional<bool> answer = equalsWithoutGraph(d, n, e)) return answer;
     // Stored bounds are closed values: one that differs from d's decides.
-    if (!forEachStoredEntry(e, [d](size_t k, raw_bound_t b) { return d[k] == b; })) return false;
+    if (!forEachStoredConstraint(
+            e, [d](uint32_t, uint32_t, size_t k, raw_bound_t b) { return d[k] == b; })) {
+        return false;
+    }
     return std::nullopt;
 }
 

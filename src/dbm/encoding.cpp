@@ -142,8 +142,8 @@ uint32_t decode(raw_bound_t* d, const encoded_dbm_t* e) {
     base::ScratchWords<64> clockWords(clockSetWords(n));
     uint32_t* clocks = clockWords.data();
     base::fillWords(clocks, clockSetWords(n), 0u);
-    forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, raw_bound_t b) {
-        d[size_t{i} * n + j] = b;
+    forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, size_t k, raw_bound_t b) {
+        d[k] = b;
         if (i != 0) {
             base::setBit(clocks, i);
             base::setBit(clocks, j);

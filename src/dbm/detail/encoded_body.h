@@ -94,12 +94,12 @@ inline const uint32_t* storedIndices(const encoded_dbm_t* e) {
     return storedBounds(e) + boundWords(constraintCount(e), has16BitBounds(e[0]));
 }
 
-// Calls f(k, bound) for the stored constraints of a minimal-graph encoding
-// in order, k being the index i * n + j of the constraint's entry in the
-// matrix, while f answers true; answers false when f stopped. The bit matrix
-// gives k without dividing by n.
+// Calls f(i, j, k, bound) for the stored constraints of a minimal-graph
+// encoding in order, k = i * n + j being the index of the constraint's entry
+// in the matrix, while f answers true; answers false when f stopped. The
+// rows of a bit matrix are followed as its bits come, without dividing.
 template <typename F>
-bool forEachStoredEntry(const encoded_dbm_t* e, F f) {
+bool forEachStoredConstraint(const encoded_dbm_t* e, F f) {
     const uint32_t header = e[0];
     const uint32_t n = dimension(header), count = constraintCount(e);
     const bool sixteenBit = has16BitBounds(header);
@@ -107,10 +107,17 @@ bool forEachStoredEntry(const encoded_dbm_t* e, F f) {
     const uint32_t* indices = storedIndices(e);
     uint32_t k = 0;
     if (!hasCouples(header)) {
+        uint32_t i = 0;
+        size_t rowStart = 0;
         for (uint32_t w = 0; k < count; ++w) {
             for (uint32_t word = indices[w]; word != 0 && k < count; word &= word - 1) {
                 const size_t entry = size_t{32} * w + static_cast<uint32_t>(std::countr_zero(word));
-                if (!f(entry, unpackBound(bounds, k++, sixteenBit))) return false;
+                while (entry >= rowStart + n) {
+                    ++i;
+                    rowStart += n;
+                }
+                const auto j = static_cast<uint32_t>(entry - rowStart);
+                if (!f(i, j, entry, unpackBound(bounds, k++, sixteenBit))) return false;
             }
         }
         return true;
@@ -119,18 +126,9 @@ bool forEachStoredEntry(const encoded_dbm_t* e, F f) {
     for (; k < count; ++k) {
         const uint32_t couple = unpackField(indices, k, bits);
         const uint32_t i = couple & ((1u << half) - 1), j = couple >> half;
-        if (!f(size_t{i} * n + j, unpackBound(bounds, k, sixteenBit))) return false;
+        if (!f(i, j, size_t{i} * n + j, unpackBound(bounds, k, sixteenBit))) return false;
     }
     return true;
-}
-
-// As forEachStoredEntry, with f(i, j, bound).
-template <typename F>
-bool forEachStoredConstraint(const encoded_dbm_t* e, F f) {
-    const uint32_t n = dimension(e[0]);
-    return forEachStoredEntry(e, [&](size_t k, raw_bound_t b) {
-        return f(static_cast<uint32_t>(k / n), static_cast<uint32_t>(k % n), b);
-    });
 }
 
 }  // namespace dbm::encoded
