@@ -1,7 +1,6 @@
 #include "dbm/encoded_compare.h"
 
-#include <bit>
-#include <cstring>
+#include <algorithm>
 #include <optional>
 
 #include "base/scratch_array.h"
@@ -20,25 +19,6 @@ using namespace encoded;
 
 constexpr const char* relatePurpose = "compute relation with";
 constexpr const char* comparePurpose = "compare with";
-
-// Row i of a full copy of dimension n: its n - 1 off-diagonal entries in
-// order (column j at j below the diagonal, at j - 1 above it), infinity
-// restored. A 16-bit copy's halves lie in memory as int16 in entry order.
-void unpackCopiedRow(const encoded_dbm_t* e, uint32_t n, uint32_t i, raw_bound_t* row) {
-    static_assert(std::endian::native == std::endian::little);
-    const size_t first = size_t{i} * (n - 1);
-    const uint32_t* body = e + 1;
-    if (!has16BitBounds(e[0])) {
-        std::memcpy(row, body + first, (n - 1) * sizeof(raw_bound_t));
-        return;
-    }
-    const auto* halves = reinterpret_cast<const unsigned char*>(body) + first * sizeof(int16_t);
-    for (uint32_t t = 0; t + 1 < n; ++t) {
-        int16_t b;
-        std::memcpy(&b, halves + t * sizeof(int16_t), sizeof(int16_t));
-        row[t] = b == infinity16 ? rawInfinity : b;
-    }
-}
 
 // The relation of d's off-diagonal entries to those of a full copy, a row
 // at a time, each row's entries compared without branching. A bound of a
@@ -202,10 +182,14 @@ void hullWithEncoded(raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, raw_bou
     if (n <= 1) return;
     requireValidFormat(e[0], "read");
     if (!isMinimalGraph(e[0])) {
-        forEachCopiedEntry(e, n, [d](size_t k, raw_bound_t b) {
-            if (b > d[k]) d[k] = b;
-            return true;
-        });
+        base::ScratchArray<raw_bound_t, 64> scratchRow(n);
+        raw_bound_t* row = scratchRow.data();
+        for (uint32_t i = 0; i < n; ++i) {
+            unpackCopiedRow(e, n, i, row);
+            raw_bound_t* mine = d + size_t{i} * n;
+            for (uint32_t j = 0; j < i; ++j) mine[j] = std::max(mine[j], row[j]);
+            for (uint32_t j = i + 1; j < n; ++j) mine[j] = std::max(mine[j], row[j - 1]);
+        }
     } else if (constraintCount(e) == 0) {
         setUnconstrained(d, n);
     } else {

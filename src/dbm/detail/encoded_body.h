@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "dbm/bound.h"
 #include "dbm/encoded_dbm.h"
@@ -69,20 +70,23 @@ inline void requireValidFormat(uint32_t header, const char* purpose) {
     if (!isValidFormat(header)) failCorrupt(purpose);
 }
 
-// Calls f(index of [i][j] in the matrix, stored entry) for the entries of a
-// full copy of dimension n in order, infinity restored, while f answers true.
-template <typename F>
-void forEachCopiedEntry(const encoded_dbm_t* e, uint32_t n, F f) {
-    const bool sixteenBit = has16BitBounds(e[0]);
+// Row i of a full copy of dimension n into row: its n - 1 off-diagonal
+// entries in order (column j at j below the diagonal, at j - 1 above it),
+// infinity restored. A 16-bit copy's halves lie in memory as int16 in entry
+// order.
+inline void unpackCopiedRow(const encoded_dbm_t* e, uint32_t n, uint32_t i, raw_bound_t* row) {
+    static_assert(std::endian::native == std::endian::little);
+    const size_t first = size_t{i} * (n - 1);
     const uint32_t* body = e + 1;
-    size_t k = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        for (uint32_t j = 0; j < n; ++j) {
-            if (j == i) continue;
-            raw_bound_t b = unpackBound(body, k++, sixteenBit);
-            if (sixteenBit && b == infinity16) b = rawInfinity;
-            if (!f(size_t{i} * n + j, b)) return;
-        }
+    if (!has16BitBounds(e[0])) {
+        std::memcpy(row, body + first, (n - 1) * sizeof(raw_bound_t));
+        return;
+    }
+    const auto* halves = reinterpret_cast<const unsigned char*>(body) + first * sizeof(int16_t);
+    for (uint32_t t = 0; t + 1 < n; ++t) {
+        int16_t b;
+        std::memcpy(&b, halves + t * sizeof(int16_t), sizeof(int16_t));
+        row[t] = b == infinity16 ? rawInfinity : b;
     }
 }
 
