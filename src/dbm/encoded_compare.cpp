@@ -1,7 +1,9 @@
 #include "dbm/encoded_compare.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "base/scratch_array.h"
 #include "base/words.h"
 #include "dbm/detail/encoded_body.h"
 #include "dbm/encoding.h"
@@ -18,48 +20,84 @@ using namespace encoded;
 constexpr const char* relatePurpose = "compute relation with";
 constexpr const char* comparePurpose = "compare with";
 
-// The relation of d's off-diagonal entries to those of a full copy. The scan
-// stops once the relation has lost a bit of `needed` or become Different.
+// The relation of d's off-diagonal entries to those of a full copy, a row
+// at a time, each row's entries compared without branching. A bound of a
+// clock in e that d's opposite bound contradicts shows the zones disjoint,
+// which ends the scan as Different. Else the scan stops after a row once the
+// relation has lost a bit of `needed` or become Different.
 uint32_t relateToCopy(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, uint32_t needed) {
     uint32_t relation = Equal;
-    forEachCopiedEntry(e, n, [&](size_t k, raw_bound_t b) {
-        if (d[k] > b) {
-            relation &= ~uint32_t{Subset};
-        } else if (d[k] < b) {
-            relation &= ~uint32_t{Superset};
+    base::ScratchArray<raw_bound_t, 64> scratchRow(n);
+    raw_bound_t* row = scratchRow.data();
+    for (uint32_t i = 0; i < n; ++i) {
+        unpackCopiedRow(e, n, i, row);
+        const raw_bound_t* mine = d + size_t{i} * n;
+        bool disjoint = false;
+        if (i == 0) {
+            for (uint32_t j = 1; j < n; ++j) disjoint |= contradicts(row[j - 1], d[size_t{j} * n]);
+        } else {
+            disjoint = contradicts(row[0], d[i]);
         }
-        return relation != Different && (relation & needed) == needed;
-    });
+        if (disjoint) return Different;
+        uint32_t looser = 0, tighter = 0;
+        for (uint32_t j = 0; j < i; ++j) {
+            looser |= mine[j] > row[j];
+            tighter |= mine[j] < row[j];
+        }
+        for (uint32_t j = i + 1; j < n; ++j) {
+            looser |= mine[j] > row[j - 1];
+            tighter |= mine[j] < row[j - 1];
+        }
+        if (looser != 0) relation &= ~uint32_t{Subset};
+        if (tighter != 0) relation &= ~uint32_t{Superset};
+        if (relation == Different || (relation & needed) != needed) break;
+    }
     return relation;
 }
 
-relation_t relate(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, raw_bound_t* scratch,
-                  bool loose) {
+// The answer where the header, a full copy or the stored constraints of a
+// graph decide it; none where e must be decoded. Without exact only
+// inclusion, which never needs decoding.
+std::optional<relation_t> relateStored(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e,
+                                       bool exact, bool loose) {
     const uint32_t header = e[0];
     if (isDimensionOneZone(header)) {
         if (n != 1 || d[0] != rawLeZero) return Different;
-        return scratch != nullptr ? Equal : Subset;
+        return exact ? Equal : Subset;
     }
     if (dimension(header) != n) return Different;
     requireValidFormat(header, relatePurpose);
     if (!isMinimalGraph(header)) {
-        if (scratch != nullptr) return static_cast<relation_t>(relateToCopy(d, n, e, Different));
+        if (exact) return static_cast<relation_t>(relateToCopy(d, n, e, Different));
         return (relateToCopy(d, n, e, Subset) & Subset) != 0 ? Subset : Different;
     }
     // d within e needs every stored bound; once d is tighter than one of
     // them, e cannot lie within d. Both known, the first pass decides, so it
-    // goes on past the first bound d exceeds.
-    bool within = true, tighter = false;
-    forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, raw_bound_t b) {
-        const raw_bound_t mine = d[size_t{i} * n + j];
+    // goes on past the first bound d exceeds. A stored bound is the closed
+    // value of e, so one that d's opposite entry contradicts shows the zones
+    // disjoint: neither lies within the other, with no decoding. Only a bound
+    // d exceeds can do so, d being non-empty.
+    bool within = true, tighter = false, disjoint = false;
+    forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, size_t k, raw_bound_t b) {
+        const raw_bound_t mine = d[k];
         if (b < mine) {
             within = false;
+            disjoint = contradicts(b, d[size_t{j} * n + i]);
         } else if (mine < b) {
             tighter = true;
         }
-        return within || !tighter;
+        return !disjoint && (within || !tighter);
     });
-    if (scratch == nullptr || tighter || (within && loose)) return within ? Subset : Different;
+    if (disjoint) return Different;
+    if (!exact || tighter || (within && loose)) return within ? Subset : Different;
+    return std::nullopt;
+}
+
+relation_t relate(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, raw_bound_t* scratch,
+                  bool loose) {
+    if (std::optional<relation_t> answer = relateStored(d, n, e, scratch != nullptr, loose)) {
+        return *answer;
+    }
     decode(scratch, e);
     return compare(d, scratch, n);
 }
@@ -80,13 +118,13 @@ bool equalsGraph(const raw_bound_t* d, uint32_t n, const uint32_t* bits, uint32_
     if (constraintCount(e) != count) return false;
     if (!hasCouples(e[0])) {
         return base::equalWords(bits, storedIndices(e), minimalGraphWords(n)) &&
-               forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, raw_bound_t b) {
-                   return d[size_t{i} * n + j] == b;
+               forEachStoredConstraint(e, [&](uint32_t, uint32_t, size_t k, raw_bound_t b) {
+                   return d[k] == b;
                });
     }
     if (count == 0) return isUnconstrained(d, n);
-    return forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, raw_bound_t b) {
-        return isMarked(bits, n, i, j) && d[size_t{i} * n + j] == b;
+    return forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, size_t k, raw_bound_t b) {
+        return isMarked(bits, n, i, j) && d[k] == b;
     });
 }
 
@@ -100,6 +138,11 @@ relation_t compareWithEncoded(const raw_bound_t* d, uint32_t n, const encoded_db
 relation_t compareWithEncodedLoose(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e,
                                    raw_bound_t* scratch) {
     return relate(d, n, e, scratch, true);
+}
+
+std::optional<relation_t> relateWithoutDecoding(const raw_bound_t* d, uint32_t n,
+                                                const encoded_dbm_t* e, bool loose) {
+    return relateStored(d, n, e, true, loose);
 }
 
 bool equalsEncoded(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e) {
@@ -117,9 +160,20 @@ bool equalsEncodedMarked(const raw_bound_t* d, uint32_t n, uint32_t* bits, uint3
     return equalsGraph(d, n, bits, count, e);
 }
 
+std::optional<bool> equalsWithoutDecoding(const raw_bound_t* d, uint32_t n,
+                                          const encoded_dbm_t* e) {
+    if (std::optional<bool> answer = equalsWithoutGraph(d, n, e)) return answer;
+    // Stored bounds are closed values: one that differs from d's decides.
+    if (!forEachStoredConstraint(
+            e, [d](uint32_t, uint32_t, size_t k, raw_bound_t b) { return d[k] == b; })) {
+        return false;
+    }
+    return std::nullopt;
+}
+
 bool equalsEncodedDecoding(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e,
                            raw_bound_t* scratch) {
-    if (std::optional<bool> answer = equalsWithoutGraph(d, n, e)) return *answer;
+    if (std::optional<bool> answer = equalsWithoutDecoding(d, n, e)) return *answer;
     decode(scratch, e);
     return base::equalWords(d, scratch, n * n);
 }
@@ -128,10 +182,14 @@ void hullWithEncoded(raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, raw_bou
     if (n <= 1) return;
     requireValidFormat(e[0], "read");
     if (!isMinimalGraph(e[0])) {
-        forEachCopiedEntry(e, n, [d](size_t k, raw_bound_t b) {
-            if (b > d[k]) d[k] = b;
-            return true;
-        });
+        base::ScratchArray<raw_bound_t, 64> scratchRow(n);
+        raw_bound_t* row = scratchRow.data();
+        for (uint32_t i = 0; i < n; ++i) {
+            unpackCopiedRow(e, n, i, row);
+            raw_bound_t* mine = d + size_t{i} * n;
+            for (uint32_t j = 0; j < i; ++j) mine[j] = std::max(mine[j], row[j]);
+            for (uint32_t j = i + 1; j < n; ++j) mine[j] = std::max(mine[j], row[j - 1]);
+        }
     } else if (constraintCount(e) == 0) {
         setUnconstrained(d, n);
     } else {

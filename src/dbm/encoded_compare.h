@@ -10,6 +10,7 @@
 // (2 or 3) ends the process with exit status 2.
 
 #include <cstdint>
+#include <optional>
 
 #include "dbm/bound.h"
 #include "dbm/encoded_dbm.h"
@@ -27,6 +28,12 @@ relation_t compareWithEncoded(const raw_bound_t* d, uint32_t n, const encoded_db
 relation_t compareWithEncodedLoose(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e,
                                    raw_bound_t* scratch);
 
+// The answer of compareWithEncodedLoose when loose, else of
+// compareWithEncoded, where the stored words decide it without decoding;
+// none where the caller must compare d with e's closed matrix (decode).
+std::optional<relation_t> relateWithoutDecoding(const raw_bound_t* d, uint32_t n,
+                                                const encoded_dbm_t* e, bool loose);
+
 // d is the zone e encodes.
 bool equalsEncoded(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e);
 // As equalsEncoded with d's minimal graph (bits, count) from markMinimalGraph.
@@ -34,6 +41,11 @@ bool equalsEncoded(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e);
 // bits and count in place, so that encodeMarkedGraph can reuse them.
 bool equalsEncodedMarked(const raw_bound_t* d, uint32_t n, uint32_t* bits, uint32_t& count,
                          const encoded_dbm_t* e);
+// The answer of equalsEncoded where the header, a full copy or a stored
+// constraint of a graph decide it; none where the caller must compare d with
+// e's closed matrix (decode).
+std::optional<bool> equalsWithoutDecoding(const raw_bound_t* d, uint32_t n,
+                                          const encoded_dbm_t* e);
 // As equalsEncoded for n >= 2, comparing whole matrices after decoding
 // minimal-graph encodings into the scratch.
 bool equalsEncodedDecoding(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e,

@@ -1,5 +1,7 @@
 #include "dbm/encoding.h"
 
+#include <cstring>
+
 #include "base/bit_table.h"
 #include "base/scratch_array.h"
 #include "base/words.h"
@@ -129,11 +131,14 @@ uint32_t decode(raw_bound_t* d, const encoded_dbm_t* e) {
     requireValidFormat(header, "read");
     const uint32_t n = dimension(header);
     if (!isMinimalGraph(header)) {
-        forEachCopiedEntry(e, n, [d](size_t k, raw_bound_t b) {
-            d[k] = b;
-            return true;
-        });
-        for (uint32_t i = 0; i < n; ++i) d[size_t{i} * n + i] = rawLeZero;
+        for (uint32_t i = 0; i < n; ++i) {
+            // The row's entries land from its start; those past the
+            // diagonal then move one place up.
+            raw_bound_t* row = d + size_t{i} * n;
+            unpackCopiedRow(e, n, i, row);
+            std::memmove(row + i + 1, row + i, (n - 1 - i) * sizeof(raw_bound_t));
+            row[i] = rawLeZero;
+        }
         return n;
     }
     setUnconstrained(d, n);
@@ -142,8 +147,8 @@ uint32_t decode(raw_bound_t* d, const encoded_dbm_t* e) {
     base::ScratchWords<64> clockWords(clockSetWords(n));
     uint32_t* clocks = clockWords.data();
     base::fillWords(clocks, clockSetWords(n), 0u);
-    forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, raw_bound_t b) {
-        d[size_t{i} * n + j] = b;
+    forEachStoredConstraint(e, [&](uint32_t i, uint32_t j, size_t k, raw_bound_t b) {
+        d[k] = b;
         if (i != 0) {
             base::setBit(clocks, i);
             base::setBit(clocks, j);

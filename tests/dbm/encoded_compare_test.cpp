@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "base/version.h"
@@ -108,6 +109,16 @@ TEST(EncodedCompare, AgreesWithTheDecodedZone) {
                 const relation_t loose =
                     expected == dbm::Equal && !fullCopy ? dbm::Subset : expected;
                 EXPECT_EQ(mx::compareWithEncodedLoose(d.data(), n, stored, scratch.data()), loose);
+                // Without decoding: right where it answers, and always for full copies.
+                const std::optional<relation_t> exactAnswer =
+                    mx::relateWithoutDecoding(d.data(), n, stored, false);
+                if (exactAnswer) EXPECT_EQ(*exactAnswer, expected);
+                if (const auto looseAnswer = mx::relateWithoutDecoding(d.data(), n, stored, true)) {
+                    EXPECT_EQ(*looseAnswer, loose);
+                }
+                const std::optional<bool> same = mx::equalsWithoutDecoding(d.data(), n, stored);
+                if (same) EXPECT_EQ(*same, d == e);
+                EXPECT_TRUE(!fullCopy || (exactAnswer && same));
                 EXPECT_EQ(mx::equalsEncoded(d.data(), n, stored), d == e);
                 EXPECT_EQ(mx::equalsEncodedDecoding(d.data(), n, stored, scratch.data()), d == e);
                 std::vector<uint32_t> bits(mx::minimalGraphWords(n));

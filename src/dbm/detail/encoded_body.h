@@ -6,8 +6,10 @@
 // invalid format. Sizes are computed in 64 bits; every valid encoding fits
 // in 32.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "dbm/bound.h"
 #include "dbm/encoded_dbm.h"
@@ -68,20 +70,23 @@ inline void requireValidFormat(uint32_t header, const char* purpose) {
     if (!isValidFormat(header)) failCorrupt(purpose);
 }
 
-// Calls f(index of [i][j] in the matrix, stored entry) for the entries of a
-// full copy of dimension n in order, infinity restored, while f answers true.
-template <typename F>
-void forEachCopiedEntry(const encoded_dbm_t* e, uint32_t n, F f) {
-    const bool sixteenBit = has16BitBounds(e[0]);
+// Row i of a full copy of dimension n into row: its n - 1 off-diagonal
+// entries in order (column j at j below the diagonal, at j - 1 above it),
+// infinity restored. A 16-bit copy's halves lie in memory as int16 in entry
+// order.
+inline void unpackCopiedRow(const encoded_dbm_t* e, uint32_t n, uint32_t i, raw_bound_t* row) {
+    static_assert(std::endian::native == std::endian::little);
+    const size_t first = size_t{i} * (n - 1);
     const uint32_t* body = e + 1;
-    size_t k = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        for (uint32_t j = 0; j < n; ++j) {
-            if (j == i) continue;
-            raw_bound_t b = unpackBound(body, k++, sixteenBit);
-            if (sixteenBit && b == infinity16) b = rawInfinity;
-            if (!f(size_t{i} * n + j, b)) return;
-        }
+    if (!has16BitBounds(e[0])) {
+        std::memcpy(row, body + first, (n - 1) * sizeof(raw_bound_t));
+        return;
+    }
+    const auto* halves = reinterpret_cast<const unsigned char*>(body) + first * sizeof(int16_t);
+    for (uint32_t t = 0; t + 1 < n; ++t) {
+        int16_t b;
+        std::memcpy(&b, halves + t * sizeof(int16_t), sizeof(int16_t));
+        row[t] = b == infinity16 ? rawInfinity : b;
     }
 }
 
@@ -93,8 +98,10 @@ inline const uint32_t* storedIndices(const encoded_dbm_t* e) {
     return storedBounds(e) + boundWords(constraintCount(e), has16BitBounds(e[0]));
 }
 
-// Calls f(i, j, bound) for the stored constraints of a minimal-graph
-// encoding in order, while f answers true; answers false when f stopped.
+// Calls f(i, j, k, bound) for the stored constraints of a minimal-graph
+// encoding in order, k = i * n + j being the index of the constraint's entry
+// in the matrix, while f answers true; answers false when f stopped. The
+// rows of a bit matrix are followed as its bits come, without dividing.
 template <typename F>
 bool forEachStoredConstraint(const encoded_dbm_t* e, F f) {
     const uint32_t header = e[0];
@@ -104,15 +111,26 @@ bool forEachStoredConstraint(const encoded_dbm_t* e, F f) {
     const uint32_t* indices = storedIndices(e);
     uint32_t k = 0;
     if (!hasCouples(header)) {
-        return matrix::forEachMarked(indices, n, count, [&](uint32_t i, uint32_t j) {
-            return f(i, j, unpackBound(bounds, k++, sixteenBit));
-        });
+        uint32_t i = 0;
+        size_t rowStart = 0;
+        for (uint32_t w = 0; k < count; ++w) {
+            for (uint32_t word = indices[w]; word != 0 && k < count; word &= word - 1) {
+                const size_t entry = size_t{32} * w + static_cast<uint32_t>(std::countr_zero(word));
+                while (entry >= rowStart + n) {
+                    ++i;
+                    rowStart += n;
+                }
+                const auto j = static_cast<uint32_t>(entry - rowStart);
+                if (!f(i, j, entry, unpackBound(bounds, k++, sixteenBit))) return false;
+            }
+        }
+        return true;
     }
     const uint32_t bits = coupleBits(widthCode(header)), half = bits / 2;
     for (; k < count; ++k) {
         const uint32_t couple = unpackField(indices, k, bits);
         const uint32_t i = couple & ((1u << half) - 1), j = couple >> half;
-        if (!f(i, j, unpackBound(bounds, k, sixteenBit))) return false;
+        if (!f(i, j, size_t{i} * n + j, unpackBound(bounds, k, sixteenBit))) return false;
     }
     return true;
 }

@@ -32,6 +32,8 @@ int32_t AbstractStateSet::add(SymbolicState* state, bool lock, StateKey& out, bo
     ++lookups;
     for (walk = table.slot(table.bucketOf(hash)); *walk != nullptr;) {
         base::HashLink* link = *walk;
+        // The next entry loads while this one is compared.
+        __builtin_prefetch(link->next);
         if (link->hash != hash) {
             walk = &link->next;
             continue;

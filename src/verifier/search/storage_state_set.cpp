@@ -43,6 +43,8 @@ void StorageStateSet::freeEntry(StateEntry* entry) {
 AbstractStateSet::Comparison StorageStateSet::compare(StateEntry* stateEntry,
                                                       SymbolicState* state) {
     Entry* entry = entryOf(stateEntry);
+    // The zone loads while the discrete parts are compared.
+    __builtin_prefetch(entry->zone);
     if (!sameDiscrete(entry, state)) return unrelated;
     return compareWithCost(entry, state, parts.looseRelation(*entry, *state),
                            [&] { return parts.relation(*entry, *state); });

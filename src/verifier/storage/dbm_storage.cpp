@@ -1,11 +1,13 @@
 #include "verifier/storage/dbm_storage.h"
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "dbm/encoded_compare.h"
 #include "dbm/encoded_dbm.h"
 #include "dbm/encoding.h"
+#include "dbm/matrix_query.h"
 
 namespace storage {
 
@@ -24,6 +26,16 @@ const uint32_t* DBMStorage::store(const dbm::raw_bound_t* matrix, uint32_t d, ui
                                        base::dataAllocatorAllocate, base::dataAllocatorFree,
                                        headerWords);
         });
+}
+
+void DBMStorage::release(const uint32_t* handle) {
+    if (handle != nullptr) decoded_.forget(handle);
+    AbstractZoneStorage::release(handle);
+}
+
+void DBMStorage::clear() {
+    decoded_.clear();
+    AbstractZoneStorage::clear();
 }
 
 uint32_t DBMStorage::restore(dbm::raw_bound_t* matrix, const uint32_t* handle) {
@@ -65,8 +77,20 @@ dbm::relation_t DBMStorage::relate(const dbm::raw_bound_t* matrix, uint32_t d,
                                    const uint32_t* handle, bool loose) {
     if (!exact()) return includes(matrix, d, handle) ? dbm::Subset : dbm::Different;
     if (handle == nullptr) return dbm::Equal;
-    return loose ? dbm::matrix::compareWithEncodedLoose(matrix, d, handle, scratch(d))
-                 : dbm::matrix::compareWithEncoded(matrix, d, handle, scratch(d));
+    if (std::optional<dbm::relation_t> answer =
+            dbm::matrix::relateWithoutDecoding(matrix, d, handle, loose)) {
+        return *answer;
+    }
+    return dbm::matrix::compare(matrix, closedGraph(handle, d), d);
+}
+
+const dbm::raw_bound_t* DBMStorage::closedGraph(const uint32_t* handle, uint32_t d) {
+    const DecodedZoneCache::Place place = decoded_.place(handle, d, size(), scratch(d));
+    if (!*place.holds) {
+        dbm::matrix::decode(place.matrix, handle);
+        *place.holds = true;
+    }
+    return place.matrix;
 }
 
 dbm::raw_bound_t* DBMStorage::scratch(uint32_t d) {

@@ -287,3 +287,36 @@ TEST(ZoneStorage, RelationAndHullAgreeWithTheStoredMatrix) {
 }
 
 }  // namespace
+
+// The relation and the store keep decoded zones between calls: each zone is
+// met several times, and released before the next is stored, so that its
+// block (and handle) comes back for a zone that a kept decoding must not
+// stand for. One hash for all makes every stored zone a candidate for every
+// zone stored.
+TEST(ZoneStorage, RelationAndStoreStayRightWhenReleasedBlocksComeBack) {
+    storagetest::RandomZones random(17);
+    const uint32_t d = 5, oneHash = 0x5a5a0000;
+    for (int32_t kind : kKinds) {
+        SCOPED_TRACE(storage::zoneStorageName(kind));
+        base::Ref<AbstractZoneStorage> s = makeStorage(kind);
+        for (int round = 0; round < 200; ++round) {
+            const Matrix stored = random.zone(d, 4);
+            Matrix around = stored;
+            dbm::matrix::hullInto(around.data(), random.zone(d, 4).data(), d);
+            const std::vector<Matrix> given = {stored, around, random.zone(d, 4)};
+            const uint32_t* handle = s->store(stored.data(), d, oneHash);
+            for (int meeting = 0; meeting < 3; ++meeting) {
+                for (const Matrix& g : given) {
+                    ASSERT_EQ(s->relation(g.data(), d, handle),
+                              dbm::matrix::compare(g.data(), stored.data(), d));
+                }
+            }
+            const Matrix other = random.zone(d, 4);
+            const uint32_t* otherHandle = s->store(other.data(), d, oneHash);
+            ASSERT_EQ(otherHandle == handle, other == stored);
+            ASSERT_EQ(restored(*s, otherHandle, d), other);
+            s->release(otherHandle);
+            s->release(handle);
+        }
+    }
+}
