@@ -1,6 +1,10 @@
 // Program::run: the byte-code interpreter, on the path of every guard,
 // invariant and update of a search. The registers live in locals, the stack
-// array was allocated while emitting, and a run allocates nothing. Every
+// array was allocated while emitting, and a run allocates nothing. Loads of
+// constants, integers and locations read the cell as the variable table
+// describes it, with no virtual call per load; the state's integer array and
+// whether the state is itself the symbolic state are asked once per run, at
+// the first load that needs them. Every
 // write to the stack array is checked against its capacity first (one
 // compare, for deep recursion of user functions); pops and sp, fp and pc
 // are not checked, since emitted code keeps them balanced. Debug builds
@@ -33,6 +37,7 @@ void Program::fail(const int32_t* instruction, const char* message) const {
 int32_t Program::run(PublicState* state, int32_t start) {
     const int32_t* const words = code.data();
     const base::Ref<Variable>* const vars = variables->cells();
+    const CellRead* const reads = variables->reads();
     int32_t* const values = stack.get();
     const uint32_t capacity = stackCapacity;
 
@@ -46,6 +51,33 @@ int32_t Program::run(PublicState* state, int32_t start) {
     };
     const int32_t* pc = target(start);
     const int32_t* instruction = pc;
+
+    int32_t* integers = nullptr;
+    bool directKnown = false;
+    const SymbolicState* direct = nullptr;
+    // vars[index]->evaluate(state), as the cell's read says.
+    const auto load = [&](int32_t index) -> int32_t {
+        const CellRead& read = reads[index];
+        switch (read.kind) {
+            case CellRead::Kind::Fixed:
+                return read.operand;
+            case CellRead::Kind::Integer:
+                if (integers == nullptr) integers = state->getIntegers();
+                return integers[read.operand];
+            case CellRead::Kind::Location: {
+                if (!directKnown) {
+                    directKnown = true;
+                    const SymbolicState* symbolic = state->getSymbolicState();
+                    if (symbolic == state) direct = symbolic;
+                }
+                const Location* at = direct != nullptr ? direct->location(read.operand)
+                                                       : state->getLocation(read.operand);
+                return at == read.location ? 1 : 0;
+            }
+            default:
+                return vars[index]->evaluate(state);
+        }
+    };
 
     // Every write to stack[sp] asks for room first.
     const auto room = [&] {
@@ -77,7 +109,7 @@ int32_t Program::run(PublicState* state, int32_t start) {
                 push(*pc++);
                 break;
             case Opcode::Load:
-                accumulator = vars[accumulator]->evaluate(state);
+                accumulator = load(accumulator);
                 break;
             case Opcode::LoadN: {
                 const int32_t n = *pc++;
@@ -85,12 +117,12 @@ int32_t Program::run(PublicState* state, int32_t start) {
                 if (n > 0 && static_cast<uint64_t>(sp) + static_cast<uint32_t>(n) > capacity) {
                     fail(instruction, stackOverflow);
                 }
-                for (int32_t i = 0; i < n; ++i) values[sp++] = vars[first + i]->evaluate(state);
+                for (int32_t i = 0; i < n; ++i) values[sp++] = load(first + i);
                 pop();
                 break;
             }
             case Opcode::Lid: {
-                const int32_t value = vars[*pc++]->evaluate(state);
+                const int32_t value = load(*pc++);
                 push(value);
                 break;
             }
@@ -144,8 +176,7 @@ int32_t Program::run(PublicState* state, int32_t start) {
                 const int32_t source = accumulator;
                 pop();
                 for (int32_t i = 0; i < n; ++i) {
-                    check(
-                        vars[accumulator + i]->setValue(state, vars[source + i]->evaluate(state)));
+                    check(vars[accumulator + i]->setValue(state, load(source + i)));
                 }
                 break;
             }
@@ -162,7 +193,7 @@ int32_t Program::run(PublicState* state, int32_t start) {
                 const int32_t a = accumulator;
                 accumulator = 1;
                 for (int32_t i = 0; i < n; ++i) {
-                    if (vars[b + i]->evaluate(state) != vars[a + i]->evaluate(state)) {
+                    if (load(b + i) != load(a + i)) {
                         accumulator = 0;
                         break;
                     }
@@ -218,7 +249,7 @@ int32_t Program::run(PublicState* state, int32_t start) {
             case Opcode::Call: {
                 room();
                 values[sp++] = static_cast<int32_t>(pc - words);
-                const int32_t entry = vars[accumulator]->evaluate(state);
+                const int32_t entry = load(accumulator);
                 accumulator = static_cast<int32_t>(fp);
                 fp = sp;
                 pc = target(entry);

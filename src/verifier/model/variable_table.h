@@ -39,8 +39,10 @@ public:
         assert(index >= 0 && static_cast<uint32_t>(index) < size());
         return variables[index].get();
     }
-    // The cells by index, for the interpreter; valid until the next add.
+    // The cells by index, and how to read each, for the interpreter; valid
+    // until the next add.
     const base::Ref<Variable>* cells() const { return variables.data(); }
+    const CellRead* reads() const { return cellReads.data(); }
     // Drops the variables from position n on; n at most size() (asserted in
     // debug builds).
     void truncate(int32_t n);
@@ -56,6 +58,7 @@ private:
     }
 
     std::vector<base::Ref<Variable>> variables;
+    std::vector<CellRead> cellReads;
 };
 
 std::ostream& operator<<(std::ostream& out, const VariableTable& table);
