@@ -11,6 +11,7 @@
 #include "verifier/model/pooled_state_guard.h"
 #include "verifier/model/program.h"
 #include "verifier/model/program_expression.h"
+#include "verifier/model/state_decorators.h"
 #include "verifier/model/symbolic_state.h"
 #include "verifier/model/system.h"
 #include "verifier/model/variable_info.h"
@@ -347,6 +348,56 @@ TEST_F(Interpreter, ClockStoresKeepTheZoneInRange) {
         } catch (const CannotEvaluateExpression& error) {
             EXPECT_STREQ(error.what(), "Assignment is out of range");
             EXPECT_EQ(zone.head(), before.head());
+        }
+    }
+}
+
+// Loads read each kind of cell as its variable's evaluate does: on the
+// symbolic state itself, and on a view whose integers and metas are its own
+// and that hides the symbolic state, in every pair of locations.
+class InterpreterOnModel : public ModelTablesTest {};
+
+TEST_F(InterpreterOnModel, LoadsReadWhatTheVariablesEvaluate) {
+    using fixture::SmallModel;
+    SmallModel model;
+    base::Ref<VariableTable> variables(new VariableTable());
+    variables->addConstantVariable(-3);
+    variables->addClockVariable(SmallModel::y);
+    variables->addRegularVariable(SmallModel::i);
+    variables->addRegularVariable(SmallModel::j);
+    variables->addMetaVariable(SmallModel::m);
+    variables->addStaticVariable("s", 0, 9)->setValue(nullptr, 8);
+    for (Location* location : {model.p0, model.p1, model.p2}) {
+        variables->addLocationVariable(0, location);
+    }
+    for (Location* location : {model.q0, model.q1}) variables->addLocationVariable(1, location);
+    const auto cells = static_cast<int32_t>(variables->size());
+    base::Ref<Program> program(new Program(variables));
+    emitAll(*program, {{Push, 0}, {LoadN, cells}, {Halt}});
+
+    PooledStateGuard state(SymbolicState::create(model.system.get()));
+    SymbolicState* symbolic = state.get();
+    symbolic->getIntegers()[SmallModel::i] = 2;
+    symbolic->getIntegers()[SmallModel::j] = -7;
+    symbolic->getMetas()[SmallModel::m] = 11;
+    int32_t integers[2];
+    int32_t metas[2];
+    SimulatingStateDecorator view(symbolic, integers, metas);
+    integers[SmallModel::j] = 9;
+    metas[SmallModel::m] = 12;
+    for (Location* p : {model.p0, model.p1, model.p2}) {
+        for (Location* q : {model.q0, model.q1}) {
+            symbolic->setLocation(0, p);
+            symbolic->setLocation(1, q);
+            for (PublicState* on : {static_cast<PublicState*>(symbolic),
+                                    static_cast<PublicState*>(&view)}) {
+                SCOPED_TRACE(p->name + "," + q->name + (on == &view ? " on the view" : ""));
+                const int32_t top = program->run(on, 0);
+                ASSERT_EQ(top, cells);
+                for (int32_t k = 0; k < cells; ++k) {
+                    EXPECT_EQ(program->getStack()[k + 1], variables->at(k)->evaluate(on)) << k;
+                }
+            }
         }
     }
 }
