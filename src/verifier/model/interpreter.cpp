@@ -45,7 +45,7 @@ int32_t Program::run(PublicState* state, int32_t start) {
     uint32_t sp = 0;
     uint32_t fp = 0;
     // The word at an address of the code, where control goes next.
-    const auto target = [&](int32_t address) {
+    const auto target = [&] [[gnu::always_inline]] (int32_t address) {
         assert(inCode(address));
         return words + address;
     };
@@ -56,7 +56,7 @@ int32_t Program::run(PublicState* state, int32_t start) {
     bool directKnown = false;
     const SymbolicState* direct = nullptr;
     // vars[index]->evaluate(state), as the cell's read says.
-    const auto load = [&](int32_t index) -> int32_t {
+    const auto load = [&] [[gnu::always_inline]] (int32_t index) -> int32_t {
         const CellRead& read = reads[index];
         switch (read.kind) {
             case CellRead::Kind::Fixed:
@@ -79,25 +79,27 @@ int32_t Program::run(PublicState* state, int32_t start) {
         }
     };
 
+    // The helpers are forced inline: a helper left out of line would keep
+    // the registers it captures (sp, the instruction) in memory.
     // Every write to stack[sp] asks for room first.
-    const auto room = [&] {
+    const auto room = [&] [[gnu::always_inline]] {
         if (sp >= capacity) fail(instruction, stackOverflow);
     };
     // Stores the accumulator at stack[sp] without moving sp.
-    const auto spill = [&] {
+    const auto spill = [&] [[gnu::always_inline]] {
         room();
         values[sp] = accumulator;
     };
-    const auto push = [&](int32_t value) {
+    const auto push = [&] [[gnu::always_inline]] (int32_t value) {
         spill();
         ++sp;
         accumulator = value;
     };
-    const auto pop = [&] { accumulator = values[--sp]; };
-    const auto binary = [&](Opcode opcode) {
+    const auto pop = [&] [[gnu::always_inline]] { accumulator = values[--sp]; };
+    const auto binary = [&] [[gnu::always_inline]] (Opcode opcode) {
         accumulator = binaryValue(opcode, values[--sp], accumulator);
     };
-    const auto check = [&](bool assigned) {
+    const auto check = [&] [[gnu::always_inline]] (bool assigned) {
         if (!assigned) fail(instruction, outOfRange);
     };
 
@@ -126,18 +128,40 @@ int32_t Program::run(PublicState* state, int32_t start) {
                 push(value);
                 break;
             }
+            // One case per operator, so that its operation is inlined rather
+            // than dispatched a second time.
             case Opcode::Plus:
+                binary(Opcode::Plus);
+                break;
             case Opcode::Mult:
+                binary(Opcode::Mult);
+                break;
             case Opcode::Band:
+                binary(Opcode::Band);
+                break;
             case Opcode::Bor:
+                binary(Opcode::Bor);
+                break;
             case Opcode::Bxor:
+                binary(Opcode::Bxor);
+                break;
             case Opcode::And:
+                binary(Opcode::And);
+                break;
             case Opcode::Lt:
+                binary(Opcode::Lt);
+                break;
             case Opcode::Le:
+                binary(Opcode::Le);
+                break;
             case Opcode::Eq:
+                binary(Opcode::Eq);
+                break;
             case Opcode::Min:
+                binary(Opcode::Min);
+                break;
             case Opcode::Max:
-                binary(opcode);
+                binary(Opcode::Max);
                 break;
             case Opcode::Div:
                 if (accumulator == 0) fail(instruction, "Division by zero");
@@ -201,8 +225,10 @@ int32_t Program::run(PublicState* state, int32_t start) {
                 break;
             }
             case Opcode::Uminus:
+                accumulator = unaryValue(Opcode::Uminus, accumulator);
+                break;
             case Opcode::Not:
-                accumulator = unaryValue(opcode, accumulator);
+                accumulator = unaryValue(Opcode::Not, accumulator);
                 break;
             case Opcode::Copy:
                 spill();
