@@ -120,6 +120,12 @@ Program::Rewrite Program::rewriteTwo(uint32_t a, uint32_t b) {
                 truncate(static_cast<int32_t>(b));
                 emitAt(position, Opcode::Push, k);
                 return Rewrite::Stop;
+            case Opcode::Eq:
+                // x == 0 is not x, one instruction instead of two.
+                if (k != 0) return Rewrite::None;
+                truncate(static_cast<int32_t>(a));
+                emitAt(position, Opcode::Not);
+                return Rewrite::Stop;
             default:
                 return Rewrite::None;
         }

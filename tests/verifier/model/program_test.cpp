@@ -138,6 +138,8 @@ TEST_F(ByteCode, Rewrites) {
         {"push uminus", {{Push, INT_MIN}, {Uminus}}, {0, INT_MIN}},
         {"lid uminus stays", {{Lid, 0}, {Uminus}}, {3, 0, 24}},
         {"push not", {{Push, 0}, {Not}}, {0, 1}},
+        {"push 0 eq", {{Lid, 0}, {Push, 0}, {Eq}}, {3, 0, 25}},
+        {"push 0 eq not not", {{Lid, 0}, {Push, 0}, {Eq}, {Not}, {Not}}, {3, 0, 25}},
         {"push 0 plus", {{Lid, 0}, {Push, 0}, {Plus}}, {3, 0}},
         {"push 2 plus stays", {{Lid, 0}, {Push, 2}, {Plus}}, {3, 0, 0, 2, 4}},
         {"push 1 mult", {{Lid, 0}, {Push, 1}, {Mult}}, {3, 0}},
