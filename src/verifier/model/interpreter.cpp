@@ -1,14 +1,15 @@
 // Program::run: the byte-code interpreter, on the path of every guard,
 // invariant and update of a search. The registers live in locals, the stack
-// array was allocated while emitting, and a run allocates nothing. Loads of
-// constants, integers and locations read the cell as the variable table
-// describes it, with no virtual call per load; the state's integer array and
-// whether the state is itself the symbolic state are asked once per run, at
-// the first load that needs them. Every
+// array was allocated while emitting, and a run allocates nothing. Every
 // write to the stack array is checked against its capacity first (one
 // compare, for deep recursion of user functions); pops and sp, fp and pc
 // are not checked, since emitted code keeps them balanced. Debug builds
 // assert that the entry and every jump, call and return lands in the code.
+//
+// Loads of constants, clocks, integers and locations read the cell as the
+// variable table describes it (CellRead), with no virtual call per load;
+// the state's integer array, and whether the state is itself the symbolic
+// state, are asked once per run, at the first load that needs them.
 #include <cassert>
 #include <optional>
 #include <utility>
