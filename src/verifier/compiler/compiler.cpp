@@ -161,7 +161,3 @@ int32_t Compiler::emitJump(const position_t& position, Opcode opcode) {
 void Compiler::patchJump(int32_t jump, int32_t target) {
     program->patch(jump + 1, target);
 }
-
-void Compiler::patchJumps(const std::vector<int32_t>& jumps, int32_t target) {
-    for (const int32_t jump : jumps) patchJump(jump, target);
-}

@@ -163,19 +163,8 @@ private:
     std::pair<int32_t, int32_t> evaluateRange(const KESTO::type_t& type);
     Symbol* resolve(const KESTO::expression_t& identifier);
 
-    // Logical and, or and the quantifiers: their value comes from branch code.
-    static bool isTruthValued(int32_t kind);
-    // The value, 1 or 0, of a logical operator or quantifier, from its branch
-    // code; with halt, each of the two values is followed by a halt.
-    void emitTruthValue(const KESTO::expression_t& e, bool halt);
-    // Code that continues at a target when e is non-zero (when true) or zero
-    // (when false) and else falls through, the stack as it found it; the
-    // addresses of its jumps are appended to `jumps`, for patchJumps.
-    // Operands are evaluated in order with the short cuts of the logical
-    // operators, quantifiers unrolled from the lowest bound value.
-    void emitBranch(const KESTO::expression_t& e, bool when, std::vector<int32_t>& jumps);
-    void emitQuantifierBranch(const KESTO::expression_t& e, bool when, std::vector<int32_t>& jumps);
-    void patchJumps(const std::vector<int32_t>& jumps, int32_t target);
+    void emitLogical(const KESTO::expression_t& e);
+    void emitQuantifier(const KESTO::expression_t& e);
     void emitClockComparison(const KESTO::expression_t& e);
     Symbol* emitAssignment(const KESTO::expression_t& e);
     Symbol* emitCompoundAssignment(const KESTO::expression_t& e, Opcode op);

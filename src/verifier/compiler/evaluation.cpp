@@ -103,12 +103,8 @@ ExpressionRef Compiler::compileValue(const expression_t& e) {
         }
     }
     const int32_t start = program->label();
-    if (isTruthValued(e.getKind())) {
-        emitTruthValue(e, true);
-    } else {
-        emitValue(e);
-        emit(e.getPosition(), Opcode::Halt);
-    }
+    emitValue(e);
+    emit(e.getPosition(), Opcode::Halt);
     if (compileOnlyMode()) recordExpression(start, e, true);
     return ExpressionRef(new ProgramExpression(program, start));
 }

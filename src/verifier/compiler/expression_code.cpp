@@ -99,8 +99,12 @@ Symbol* Compiler::emitReference(const expression_t& e) {
 
 Symbol* Compiler::emitExpression(const expression_t& e) {
     const int32_t kind = e.getKind();
-    if (isTruthValued(kind)) {
-        emitTruthValue(e, false);
+    if (kind == AND || kind == OR) {
+        emitLogical(e);
+        return nullptr;
+    }
+    if (kind == FORALL || kind == EXISTS) {
+        emitQuantifier(e);
         return nullptr;
     }
     if (isClockConstraint(e)) {
@@ -239,95 +243,41 @@ Symbol* Compiler::emitExpression(const expression_t& e) {
     }
 }
 
-bool Compiler::isTruthValued(int32_t kind) {
-    return kind == AND || kind == OR || isQuantifier(kind);
+void Compiler::emitLogical(const expression_t& e) {
+    const position_t& position = e.getPosition();
+    const bool conjunction = e.getKind() == AND;
+    emitValue(e[0]);
+    if (!conjunction) emit(position, Opcode::Not);
+    emit(position, Opcode::Copy);
+    int32_t shortCut = emitJump(position, Opcode::Jmpz);
+    emitValue(e[1]);
+    if (!conjunction) emit(position, Opcode::Not);
+    emit(position, Opcode::And);
+    patchJump(shortCut, program->label());
+    if (!conjunction) emit(position, Opcode::Not);
 }
 
-void Compiler::emitTruthValue(const expression_t& e, bool halt) {
+void Compiler::emitQuantifier(const expression_t& e) {
     const position_t& position = e.getPosition();
-    const int32_t start = program->label();
-    std::vector<int32_t> toFalse;
-    emitBranch(e, false, toFalse);
-    emit(position, Opcode::Push, 1);
-    if (toFalse.empty()) {
-        if (halt) emit(position, Opcode::Halt);
-        return;
-    }
-    int32_t end = 0;
-    if (halt) {
-        emit(position, Opcode::Halt);
-    } else {
-        end = emitJump(position, Opcode::Jmp);
-    }
-    patchJumps(toFalse, program->label());
-    emit(position, Opcode::Push, 0);
-    if (halt) {
-        emit(position, Opcode::Halt);
-    } else {
-        patchJump(end, program->label());
-    }
-    program->threadJumps(start);
-}
-
-// Branch code keeps the evaluation order and short cuts of value code but
-// never materialises the 0 or 1 of an inner operator: a property over all
-// pairs of processes then costs a load and a jump per test.
-void Compiler::emitBranch(const expression_t& e, bool when, std::vector<int32_t>& jumps) {
-    const int32_t kind = e.getKind();
-    // A negated clock constraint has no code: its value code reports it.
-    if (kind == NOT && !isClockConstraint(e)) {
-        emitBranch(e[0], !when, jumps);
-        return;
-    }
-    if (kind == AND || kind == OR) {
-        // The operator decides at its first operand when that is zero (and)
-        // or non-zero (or).
-        const bool decisive = kind == OR;
-        if (when == decisive) {
-            emitBranch(e[0], when, jumps);
-            emitBranch(e[1], when, jumps);
-        } else {
-            std::vector<int32_t> decided;
-            emitBranch(e[0], decisive, decided);
-            emitBranch(e[1], when, jumps);
-            patchJumps(decided, program->label());
-        }
-        return;
-    }
-    if (kind == FORALL || kind == EXISTS) {
-        emitQuantifierBranch(e, when, jumps);
-        return;
-    }
-    const position_t& position = e.getPosition();
-    emitValue(e);
-    // A value the optimiser folded to a constant decides at compile time;
-    // the code before its push leaves the stack as it found it.
-    if (const std::optional<int32_t> value = program->lastPushedValue()) {
-        program->truncate(program->getWindow().back());
-        if ((*value != 0) == when) jumps.push_back(emitJump(position, Opcode::Jmp));
-        return;
-    }
-    if (when) emit(position, Opcode::Not);
-    jumps.push_back(emitJump(position, Opcode::Jmpz));
-}
-
-void Compiler::emitQuantifierBranch(const expression_t& e, bool when, std::vector<int32_t>& jumps) {
-    const position_t& position = e.getPosition();
-    // The instance value that decides the quantifier: zero for all, non-zero
-    // for some.
-    const bool decisive = e.getKind() == EXISTS;
+    const bool universal = e.getKind() == FORALL;
     symbol_t bound = e[0].getSymbol();
     auto [lower, upper] = evaluateRange(bound.getType());
+    if (lower > upper) {
+        emit(position, Opcode::Push, universal ? 1 : 0);
+        return;
+    }
     std::vector<int32_t> decided;
-    std::vector<int32_t>& toDecided = when == decisive ? jumps : decided;
-    for (int64_t v = lower; v <= upper; ++v) {
-        emitBranch(substituteConstant(e[1], bound, static_cast<int32_t>(v)), decisive, toDecided);
+    for (int64_t v = lower; v < upper; ++v) {
+        emitValue(substituteConstant(e[1], bound, static_cast<int32_t>(v)));
+        if (!universal) emit(position, Opcode::Not);
+        decided.push_back(emitJump(position, Opcode::Jmpz));
     }
-    // Every instance passed: the quantifier is true for all, false for some.
-    if (when != decisive) {
-        jumps.push_back(emitJump(position, Opcode::Jmp));
-        patchJumps(decided, program->label());
-    }
+    emitValue(substituteConstant(e[1], bound, upper));
+    int32_t last = emitJump(position, Opcode::Jmp);
+    int32_t verdict = program->label();
+    emit(position, Opcode::Push, universal ? 0 : 1);
+    for (int32_t jump : decided) patchJump(jump, verdict);
+    patchJump(last, program->label());
 }
 
 void Compiler::emitClockComparison(const expression_t& e) {

@@ -10,8 +10,6 @@
 // Division, remainder and the shifts are never folded (their run-time errors
 // stay), nor is an array subscript out of range.
 #include <initializer_list>
-#include <unordered_set>
-#include <vector>
 #include <utility>
 
 #include "base/environment_switch.h"
@@ -120,12 +118,6 @@ Program::Rewrite Program::rewriteTwo(uint32_t a, uint32_t b) {
                 truncate(static_cast<int32_t>(b));
                 emitAt(position, Opcode::Push, k);
                 return Rewrite::Stop;
-            case Opcode::Eq:
-                // x == 0 is not x, one instruction instead of two.
-                if (k != 0) return Rewrite::None;
-                truncate(static_cast<int32_t>(a));
-                emitAt(position, Opcode::Not);
-                return Rewrite::Stop;
             default:
                 return Rewrite::None;
         }
@@ -160,43 +152,4 @@ Program::Rewrite Program::rewriteOne(uint32_t a) {
         return Rewrite::Again;
     }
     return Rewrite::None;
-}
-
-void Program::threadJumps(int32_t start) {
-    if (!optimiserEnabled()) return;
-    struct Jump {
-        int32_t address;
-        // The variable a lid right before a jmpz loaded, else -1.
-        int32_t loaded;
-    };
-    std::vector<Jump> jumps;
-    std::unordered_set<int32_t> targets;
-    int32_t previous = -1;
-    for (int32_t address = start; address < size();
-         address += 1 + static_cast<int32_t>(getOperandCount(code[address]))) {
-        const auto opcode = static_cast<Opcode>(code[address]);
-        if (opcode == Opcode::Jmp || opcode == Opcode::Jmpz) {
-            targets.insert(code[address + 1]);
-            const bool tested = opcode == Opcode::Jmpz && previous >= 0 &&
-                                code[previous] == word(Opcode::Lid);
-            jumps.push_back({address, tested ? code[previous + 1] : -1});
-        }
-        previous = address;
-    }
-    for (const Jump& jump : jumps) {
-        const bool loadRepeats = jump.loaded >= 0 && targets.count(jump.address) == 0;
-        int32_t target = code[jump.address + 1];
-        for (;;) {
-            int32_t next = -1;
-            if (target + 1 < size() && code[target] == word(Opcode::Jmp)) {
-                next = code[target + 1];
-            } else if (loadRepeats && target + 3 < size() && code[target] == word(Opcode::Lid) &&
-                       code[target + 1] == jump.loaded && code[target + 2] == word(Opcode::Jmpz)) {
-                next = code[target + 3];
-            }
-            if (next <= target) break;
-            target = next;
-        }
-        code[jump.address + 1] = target;
-    }
 }

@@ -86,11 +86,6 @@ int32_t Program::reserve(int32_t start, int32_t end, int32_t n) {
     return first;
 }
 
-std::optional<int32_t> Program::lastPushedValue() const {
-    if (window.empty() || code[window.back()] != word(Opcode::Push)) return std::nullopt;
-    return code[window.back() + 1];
-}
-
 void Program::truncate(int32_t address) {
     assert(address >= 0 && address <= size());
     code.resize(static_cast<size_t>(address));

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "base/object.h"
@@ -44,16 +43,6 @@ public:
         assert(inCode(address));
         return code[address];
     }
-    // The operand of the last instruction when it is a push of the window: the
-    // value the code leaves, known without running it.
-    std::optional<int32_t> lastPushedValue() const;
-    // Jump threading over the finished code from start to the end, part of
-    // the optimiser (off with it): a jump that lands on a jmp goes on to its
-    // target, and a jmpz right after lid v that lands on lid v, jmpz goes on
-    // to that jmpz's target, since the load repeats the zero just tested.
-    // Only forward targets are followed; a jmpz that is a jump target itself
-    // is left alone. Every jump target of the code must be an instruction.
-    void threadJumps(int32_t start);
     // Drops the code, positions and window entries from the address on (the
     // code of a compile-time evaluation, say).
     void truncate(int32_t address);

@@ -138,8 +138,6 @@ TEST_F(ByteCode, Rewrites) {
         {"push uminus", {{Push, INT_MIN}, {Uminus}}, {0, INT_MIN}},
         {"lid uminus stays", {{Lid, 0}, {Uminus}}, {3, 0, 24}},
         {"push not", {{Push, 0}, {Not}}, {0, 1}},
-        {"push 0 eq", {{Lid, 0}, {Push, 0}, {Eq}}, {3, 0, 25}},
-        {"push 0 eq not not", {{Lid, 0}, {Push, 0}, {Eq}, {Not}, {Not}}, {3, 0, 25}},
         {"push 0 plus", {{Lid, 0}, {Push, 0}, {Plus}}, {3, 0}},
         {"push 2 plus stays", {{Lid, 0}, {Push, 2}, {Plus}}, {3, 0, 0, 2, 4}},
         {"push 1 mult", {{Lid, 0}, {Push, 1}, {Mult}}, {3, 0}},
@@ -196,63 +194,6 @@ TEST_F(ByteCode, OptimiserSwitch) {
     EXPECT_FALSE(optimiserEnabled());  // read once
     resetOptimiserSwitch();
     EXPECT_TRUE(optimiserEnabled());
-}
-
-// Threading keeps what every run computes: a jmpz after lid v skips a
-// repeated test of v, and a jump to a jmp goes on to its target; a test of
-// another variable, or a jmpz that is itself a target (reached with another
-// value), keeps its target, and the switch turns threading off.
-TEST_F(ByteCode, JumpThreading) {
-    struct Case {
-        const char* name;
-        Code code;
-        // The operand words threading changes, as address and new target.
-        std::vector<std::pair<int32_t, int32_t>> threaded;
-    };
-    const std::vector<Case> cases = {
-        {"repeated test",
-         {{Lid, 0}, {Jmpz, 4}, {Lid, 0}, {Jmpz, 11}, {Push, 1}, {Halt}, {Jmp, 14}, {Halt},
-          {Push, 2}, {Halt}},
-         {{3, 14}, {7, 14}}},
-        {"another variable",
-         {{Lid, 0}, {Jmpz, 4}, {Lid, 2}, {Jmpz, 11}, {Push, 1}, {Halt}, {Jmp, 14}, {Halt},
-          {Push, 2}, {Halt}},
-         {{7, 14}}},
-        {"tested jmpz reached by a jump",
-         {{Push, 0}, {Push, 0}, {Jmpz, 8}, {Lid, 0}, {Jmpz, 10}, {Lid, 0}, {Jmpz, 16}, {Push, 1},
-          {Halt}},
-         {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        base::Ref<Program> threaded(new Program(variables));
-        {
-            OptimiserSetting off(false);
-            emitAll(*threaded, c.code);
-        }
-        Words expected = threaded->getCode();
-        for (const auto& [address, target] : c.threaded) expected[address] = target;
-        const auto results = [&] {
-            std::vector<int32_t> out;
-            for (const int32_t v : {0, 1}) {
-                RecordingState state(1);
-                state.integers[0] = v;
-                out.push_back(threaded->getStack()[threaded->run(&state, 0)]);
-            }
-            return out;
-        };
-        const std::vector<int32_t> before = results();
-        const Words original = threaded->getCode();
-        {
-            OptimiserSetting off(false);
-            threaded->threadJumps(0);
-            EXPECT_EQ(threaded->getCode(), original);
-        }
-        OptimiserSetting on(true);
-        threaded->threadJumps(0);
-        EXPECT_EQ(threaded->getCode(), expected);
-        EXPECT_EQ(results(), before);
-    }
 }
 
 TEST_F(ByteCode, Printer) {
