@@ -10,6 +10,16 @@
 // variable table describes it (CellRead), with no virtual call per load;
 // the state's integer array, and whether the state is itself the symbolic
 // state, are asked once per run, at the first load that needs them.
+//
+// Some instructions are carried out together with the ones that follow
+// them, in one dispatch: a load or push and the operator that consumes it,
+// and the tests of logical operators and quantifiers (copy, jmpz; not,
+// copy, jmpz; not, jmpz). A fused group has the effect of running its
+// instructions one after the other, which is what happens whenever control
+// reaches its first one; a jump to a later one runs from there. A group is
+// fused only when none of its instructions can fail on the way (the stack
+// has room for all of its pushes), so every error still comes from the
+// instruction that raises it.
 #include <cassert>
 #include <optional>
 #include <utility>
@@ -26,6 +36,14 @@ namespace {
 
 constexpr const char* outOfRange = "Assignment is out of range";
 constexpr const char* stackOverflow = "Stack overflow";
+
+// The operators of binaryValue, which never fail and may be fused with the
+// push or load of their right operand.
+constexpr uint64_t fusableOperators =
+    1ull << word(Opcode::Plus) | 1ull << word(Opcode::Mult) | 1ull << word(Opcode::Band) |
+    1ull << word(Opcode::Bor) | 1ull << word(Opcode::Bxor) | 1ull << word(Opcode::And) |
+    1ull << word(Opcode::Lt) | 1ull << word(Opcode::Le) | 1ull << word(Opcode::Eq) |
+    1ull << word(Opcode::Min) | 1ull << word(Opcode::Max);
 
 }  // namespace
 
@@ -52,6 +70,24 @@ int32_t Program::run(PublicState* state, int32_t start) {
     };
     const int32_t* pc = target(start);
     const int32_t* instruction = pc;
+    // Fusing looks at the instructions that follow, never past the code.
+    const int32_t* const end = words + code.size();
+    const auto next = [&] [[gnu::always_inline]] (const int32_t* at, Opcode opcode) {
+        return at < end && *at == word(opcode);
+    };
+    const auto nextOperator = [&] [[gnu::always_inline]] (const int32_t* at) {
+        return at < end && static_cast<uint32_t>(*at) < 64 &&
+               (fusableOperators >> static_cast<uint32_t>(*at) & 1) != 0;
+    };
+    // copy, jmpz a at pc with the value in the accumulator and room for the
+    // copy: the test that keeps its value.
+    const auto copyJumpFused = [&] [[gnu::always_inline]] {
+        if (!(next(pc, Opcode::Copy) && next(pc + 1, Opcode::Jmpz) && sp < capacity)) {
+            return false;
+        }
+        pc = accumulator == 0 ? target(pc[2]) : pc + 3;
+        return true;
+    };
 
     int32_t* integers = nullptr;
     bool directKnown = false;
@@ -108,9 +144,16 @@ int32_t Program::run(PublicState* state, int32_t start) {
         instruction = pc;
         const auto opcode = static_cast<Opcode>(*pc++);
         switch (opcode) {
-            case Opcode::Push:
-                push(*pc++);
+            case Opcode::Push: {
+                const int32_t value = *pc++;
+                // push k, then an operator: the operator takes k at once.
+                if (nextOperator(pc) && sp < capacity) {
+                    accumulator = binaryValue(static_cast<Opcode>(*pc++), accumulator, value);
+                    break;
+                }
+                push(value);
                 break;
+            }
             case Opcode::Load:
                 accumulator = load(accumulator);
                 break;
@@ -125,8 +168,21 @@ int32_t Program::run(PublicState* state, int32_t start) {
                 break;
             }
             case Opcode::Lid: {
-                const int32_t value = load(*pc++);
+                int32_t value = load(*pc++);
+                if (sp < capacity) {
+                    // lid v, then an operator.
+                    if (nextOperator(pc)) {
+                        accumulator = binaryValue(static_cast<Opcode>(*pc++), accumulator, value);
+                        break;
+                    }
+                    // lid v, push k, then an operator.
+                    if (next(pc, Opcode::Push) && nextOperator(pc + 2) && sp + 1 < capacity) {
+                        value = binaryValue(static_cast<Opcode>(pc[2]), value, pc[1]);
+                        pc += 3;
+                    }
+                }
                 push(value);
+                copyJumpFused();
                 break;
             }
             // One case per operator, so that its operation is inlined rather
@@ -230,9 +286,25 @@ int32_t Program::run(PublicState* state, int32_t start) {
                 break;
             case Opcode::Not:
                 accumulator = unaryValue(Opcode::Not, accumulator);
+                // not, not: the truth value.
+                if (next(pc, Opcode::Not)) {
+                    accumulator = unaryValue(Opcode::Not, accumulator);
+                    ++pc;
+                }
+                if (copyJumpFused()) break;
+                // not, jmpz a.
+                if (next(pc, Opcode::Jmpz)) {
+                    pc = accumulator == 0 ? target(pc[1]) : pc + 2;
+                    pop();
+                }
                 break;
             case Opcode::Copy:
                 spill();
+                // copy, jmpz a: the copy is popped again at once.
+                if (next(pc, Opcode::Jmpz)) {
+                    pc = accumulator == 0 ? target(pc[1]) : pc + 2;
+                    break;
+                }
                 ++sp;
                 break;
             case Opcode::Pop:

@@ -155,6 +155,28 @@ TEST_F(Interpreter, ProgramsRunAlikeWithAndWithoutTheOptimiser) {
          {{Push, 9}, {Push, 0}, {Jmpz, 7}, {Halt}, jumpTarget({Push, 3}), {Plus}},
          12},
         {"jmp", {{Push, 1}, {Jmp, 6}, {Push, 2}, jumpTarget({Push, 3}), {Plus}}, 4},
+        // Instructions that run together in one step.
+        {"lid, copy, jmpz falls through",
+         {{Lid, b}, {Copy}, {Jmpz, 8}, {Push, 3}, {Plus}, jumpTarget({Nop})},
+         7},
+        {"lid, copy, jmpz jumps",
+         {{Push, b}, {Push, 0}, {Store}, {Lid, b}, {Copy}, {Jmpz, 13}, {Push, 3}, {Plus},
+          jumpTarget({Push, 5}), {Plus}},
+         5,
+         "",
+         -1,
+         {1, 2, 3, 0, 9, 9, 9}},
+        {"not, not, copy, jmpz",
+         {{Lid, b}, {Not}, {Not}, {Copy}, {Jmpz, 10}, {Push, 3}, {Plus}, jumpTarget({Push, 5}),
+          {Plus}},
+         9},
+        {"not, jmpz",
+         {{Push, 9}, {Lid, b}, {Not}, {Jmpz, 9}, {Push, 3}, jumpTarget({Push, 5}), {Plus}},
+         14},
+        {"a jump into a group",
+         {{Push, 1}, {Jmp, 6}, {Lid, b}, jumpTarget({Copy}), {Jmpz, 12}, {Push, 3}, {Plus},
+          jumpTarget({Push, 5}), {Plus}},
+         9},
         {"store", {{Push, b}, {Push, -7}, {Store}}, b, "", -1, {1, 2, 3, -7, 9, 9, 9}},
         {"store out of range", {{Push, b}, {Push, 101}, {Store}}, 0, range, 2},
         {"storeN",
@@ -295,6 +317,45 @@ TEST_F(Interpreter, EndlessRecursionStopsWithAnError) {
         EXPECT_STREQ(error.what(), "Stack overflow");
         // Calls fill the odd words, so the push of a frame meets the end.
         EXPECT_EQ(error.getPosition().start, 70u);
+    }
+}
+
+// A recursion whose frames reach the end of the stack array inside a group
+// of instructions that usually run in one step: the overflow is reported at
+// the instruction that meets the end. Each frame takes a call word, the
+// pushes, the lid and the push of the entry; the padding sets where the end
+// falls (1024 words).
+TEST_F(Interpreter, StackOverflowInsideAFusedGroup) {
+    struct Case {
+        int32_t padding;
+        uint32_t failing;
+    };
+    // 1 push: 4 words a frame, the copy meets word 1024; 2: the lid.
+    for (const Case& c : {Case{1, 40}, Case{2, 30}}) {
+        SCOPED_TRACE(c.padding);
+        base::Ref<VariableTable> variables(new VariableTable());
+        const int32_t f = variables->addConstantVariable(0)->index;
+        const int32_t seven = variables->addConstantVariable(7)->index;
+        base::Ref<Program> program(new Program(variables));
+        OptimiserSetting off(false);
+        for (int32_t k = 0; k < c.padding; ++k) program->emit(10, 15, Push, 0);
+        program->emit(30, 35, Lid, seven);
+        program->emit(40, 45, Copy);
+        program->emit(50, 55, Jmpz, 0);
+        program->emit(60, 65, Push, f);
+        program->emit(70, 75, Call);
+        program->emit(80, 85, Return);
+        const int32_t main = program->label();
+        program->emit(0, 0, Push, f);
+        program->emit(0, 0, Call);
+        program->emit(0, 0, Halt);
+        try {
+            program->run(nullptr, main);
+            ADD_FAILURE() << "no error";
+        } catch (const CannotEvaluateExpression& error) {
+            EXPECT_STREQ(error.what(), "Stack overflow");
+            EXPECT_EQ(error.getPosition().start, c.failing);
+        }
     }
 }
 
