@@ -19,7 +19,9 @@
 // reaches its first one; a jump to a later one runs from there. A group is
 // fused only when none of its instructions can fail on the way (the stack
 // has room for all of its pushes), so every error still comes from the
-// instruction that raises it.
+// instruction that raises it. On a state, a lid that reads 0 takes its
+// shortcut (zero_load_shortcuts.h) when it has one: the tests that 0
+// decides are skipped, found once per lid rather than run again.
 #include <cassert>
 #include <optional>
 #include <utility>
@@ -36,14 +38,6 @@ namespace {
 
 constexpr const char* outOfRange = "Assignment is out of range";
 constexpr const char* stackOverflow = "Stack overflow";
-
-// The operators of binaryValue, which never fail and may be fused with the
-// push or load of their right operand.
-constexpr uint64_t fusableOperators =
-    1ull << word(Opcode::Plus) | 1ull << word(Opcode::Mult) | 1ull << word(Opcode::Band) |
-    1ull << word(Opcode::Bor) | 1ull << word(Opcode::Bxor) | 1ull << word(Opcode::And) |
-    1ull << word(Opcode::Lt) | 1ull << word(Opcode::Le) | 1ull << word(Opcode::Eq) |
-    1ull << word(Opcode::Min) | 1ull << word(Opcode::Max);
 
 }  // namespace
 
@@ -76,8 +70,7 @@ int32_t Program::run(PublicState* state, int32_t start) {
         return at < end && *at == word(opcode);
     };
     const auto nextOperator = [&] [[gnu::always_inline]] (const int32_t* at) {
-        return at < end && static_cast<uint32_t>(*at) < 64 &&
-               (fusableOperators >> static_cast<uint32_t>(*at) & 1) != 0;
+        return at < end && isPlainBinary(*at);
     };
     // copy, jmpz a at pc with the value in the accumulator and room for the
     // copy: the test that keeps its value.
@@ -169,6 +162,23 @@ int32_t Program::run(PublicState* state, int32_t start) {
             }
             case Opcode::Lid: {
                 int32_t value = load(*pc++);
+                if (value == 0 && state != nullptr) {
+                    const ZeroLoadShortcuts::Shortcut* shortcut = shortcuts.find(
+                        code, reads, variables->size(), static_cast<int32_t>(instruction - words));
+                    if (shortcut != nullptr && sp + shortcut->room <= capacity) {
+                        const int32_t* known = shortcuts.values() + shortcut->first;
+                        if (shortcut->depth > 0) {
+                            values[sp] = accumulator;
+                            for (uint32_t k = 1; k < shortcut->depth; ++k) {
+                                values[sp + k] = known[k - 1];
+                            }
+                            sp += shortcut->depth;
+                            accumulator = known[shortcut->depth - 1];
+                        }
+                        pc = target(shortcut->target);
+                        break;
+                    }
+                }
                 if (sp < capacity) {
                     // lid v, then an operator.
                     if (nextOperator(pc)) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -355,6 +356,111 @@ TEST_F(Interpreter, StackOverflowInsideAFusedGroup) {
         } catch (const CannotEvaluateExpression& error) {
             EXPECT_STREQ(error.what(), "Stack overflow");
             EXPECT_EQ(error.getPosition().start, c.failing);
+        }
+    }
+}
+
+// A recursion that runs into the end of the stack array where a lid reads 0
+// and takes a shortcut over not and jmpz to the next call: the overflow is
+// reported at the instruction the code reports it at when the lid reads a
+// static cell and runs one step at a time.
+TEST_F(Interpreter, StackOverflowUnderAShortcut) {
+    for (const int32_t padding : {0, 1, 2}) {
+        SCOPED_TRACE(padding);
+        std::vector<uint32_t> failing;
+        for (const bool integer : {true, false}) {
+            base::Ref<VariableTable> variables(new VariableTable());
+            const int32_t f = variables->addConstantVariable(0)->index;
+            const int32_t v = integer ? variables->addRegularVariable(0)->index
+                                      : variables->addStaticVariable("s", 0, 1)->index;
+            base::Ref<Program> program(new Program(variables));
+            OptimiserSetting off(false);
+            for (int32_t k = 0; k < padding; ++k) program->emit(10, 15, Push, 0);
+            program->emit(30, 35, Lid, v);
+            program->emit(40, 45, Not);
+            const int32_t jump = program->size();
+            program->emit(50, 55, Jmpz, 0);
+            program->emit(60, 65, Push, f);
+            program->emit(70, 75, Call);
+            program->patch(jump + 1, program->label());
+            program->emit(80, 85, Return);
+            const int32_t main = program->label();
+            program->emit(0, 0, Push, f);
+            program->emit(0, 0, Call);
+            program->emit(0, 0, Halt);
+            RecordingState state(1);
+            try {
+                program->run(&state, main);
+                ADD_FAILURE() << "no error";
+            } catch (const CannotEvaluateExpression& error) {
+                EXPECT_STREQ(error.what(), "Stack overflow");
+                failing.push_back(error.getPosition().start);
+            }
+        }
+        ASSERT_EQ(failing.size(), 2u);
+        EXPECT_EQ(failing[0], failing[1]);
+    }
+}
+
+// Random programs of tests, jumps and stack moves over a constant and three
+// cells give the same result and stack words when the cells are integers of
+// the state, whose lids reading 0 take shortcuts, as when they are static
+// cells with the same values, whose lids run one by one. Jumps go forward
+// only, and sixteen pushes first keep every pop above the bottom.
+TEST_F(Interpreter, ShortcutsOfZeroLoadsRunLikeTheCode) {
+    constexpr int32_t cells = 4;
+    base::Ref<VariableTable> integers(new VariableTable());
+    base::Ref<VariableTable> statics(new VariableTable());
+    for (const auto& table : {integers, statics}) table->addConstantVariable(7);
+    std::vector<StaticVariable*> staticCells;
+    for (int32_t slot = 0; slot + 1 < cells; ++slot) {
+        integers->addRegularVariable(slot);
+        staticCells.push_back(statics->addStaticVariable("s", 0, 1));
+    }
+    const Opcode choices[] = {Push, Lid, Lid, Lid, Not,  Copy, Pop, Swap,
+                              And,  Eq,  Plus, Lt, Jmpz, Jmpz, Jmp};
+    std::mt19937 random(23);
+    const auto pick = [&](int32_t n) {
+        return std::uniform_int_distribution<int32_t>(0, n - 1)(random);
+    };
+    OptimiserSetting off(false);
+    for (int32_t trial = 0; trial < 300; ++trial) {
+        Code code;
+        for (int32_t k = 0; k < 16; ++k) code.push_back({Push, 5 + k});
+        const size_t body = code.size();
+        for (int32_t k = 0; k < 12; ++k) {
+            const Opcode opcode = choices[pick(std::size(choices))];
+            code.push_back({opcode, opcode == Push ? pick(3) : opcode == Lid ? pick(cells) : 0});
+        }
+        code.push_back({Halt});
+        std::vector<int32_t> addresses;
+        int32_t address = 0;
+        for (const Instruction& instruction : code) {
+            addresses.push_back(address);
+            address += 1 + static_cast<int32_t>(Program::getOperandCount(word(instruction.opcode)));
+        }
+        for (size_t k = body; k + 1 < code.size(); ++k) {
+            if (code[k].opcode == Jmpz || code[k].opcode == Jmp) {
+                const auto later = static_cast<int32_t>(code.size() - k - 1);
+                code[k].first = addresses[k + 1 + static_cast<size_t>(pick(later))];
+            }
+        }
+        base::Ref<Program> fast(new Program(integers));
+        base::Ref<Program> slow(new Program(statics));
+        emitAll(*fast, code);
+        emitAll(*slow, code);
+        for (int32_t bits = 0; bits < 8; ++bits) {
+            SCOPED_TRACE("program " + std::to_string(trial) + " on " + std::to_string(bits));
+            RecordingState state(cells - 1);
+            for (int32_t slot = 0; slot + 1 < cells; ++slot) {
+                state.integers[slot] = bits >> slot & 1;
+                staticCells[slot]->setValue(nullptr, bits >> slot & 1);
+            }
+            const int32_t top = fast->run(&state, 0);
+            ASSERT_EQ(top, slow->run(&state, 0));
+            for (int32_t k = 1; k <= top; ++k) {
+                ASSERT_EQ(fast->getStack()[k], slow->getStack()[k]) << k;
+            }
         }
     }
 }
