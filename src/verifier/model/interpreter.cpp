@@ -164,7 +164,7 @@ int32_t Program::run(PublicState* state, int32_t start) {
                 int32_t value = load(*pc++);
                 if (value == 0 && state != nullptr) {
                     const ZeroLoadShortcuts::Shortcut* shortcut = shortcuts.find(
-                        code, reads, variables->size(), static_cast<int32_t>(instruction - words));
+                        code, *variables, static_cast<int32_t>(instruction - words));
                     if (shortcut != nullptr && sp + shortcut->room <= capacity) {
                         const int32_t* known = shortcuts.values() + shortcut->first;
                         if (shortcut->depth > 0) {

@@ -43,6 +43,9 @@ public:
     // until the next add.
     const base::Ref<Variable>* cells() const { return variables.data(); }
     const CellRead* reads() const { return cellReads.data(); }
+    // Counts the adds and truncations, so that what is derived from the
+    // cells can tell that they changed.
+    uint64_t getRevision() const { return revision; }
     // Drops the variables from position n on; n at most size() (asserted in
     // debug builds).
     void truncate(int32_t n);
@@ -59,6 +62,7 @@ private:
 
     std::vector<base::Ref<Variable>> variables;
     std::vector<CellRead> cellReads;
+    uint64_t revision = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const VariableTable& table);

@@ -46,9 +46,10 @@ struct Machine {
 
 }  // namespace
 
-void ZeroLoadShortcuts::reset(size_t codeSize, uint32_t cells) {
+void ZeroLoadShortcuts::reset(size_t codeSize, const VariableTable& table) {
     stale = false;
-    cellCount = cells;
+    revision = table.getRevision();
+    cellCount = table.size();
     entries.assign(codeSize, unknown);
     shortcuts.clear();
     knownValues.clear();
@@ -73,9 +74,9 @@ int32_t ZeroLoadShortcuts::walk(const std::vector<int32_t>& code, const CellRead
     std::optional<std::pair<int32_t, Machine>> best;
     int32_t pc = address;
     for (int32_t step = 0; step < maxSteps; ++step) {
+        if (pc < 0 || pc >= size) break;
         // Two instructions or more skipped save a step of the interpreter.
         if (step >= 2 && machine.restorable()) best.emplace(pc, machine);
-        if (pc < 0 || pc >= size) break;
         const auto opcode = static_cast<Opcode>(code[static_cast<size_t>(pc)]);
         const bool operand = pc + 1 < size;
         const int32_t first = operand ? code[static_cast<size_t>(pc) + 1] : 0;

@@ -19,14 +19,14 @@
 // exact; the pushes need room, which the shortcut asks for (room).
 //
 // Shortcuts are found lazily, at the first zero read of each lid, and
-// forgotten when the code or the variable table changes (invalidate, or a
-// table of another size).
+// forgotten when the code or the variable table changes (invalidate, or
+// another revision of the table).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "verifier/model/variable.h"
+#include "verifier/model/variable_table.h"
 
 class ZeroLoadShortcuts {
 public:
@@ -46,13 +46,13 @@ public:
     void invalidate() { stale = true; }
 
     // The shortcut of the lid at the address, which must be a lid; null
-    // when the walk ends too soon to save anything. The code and the table's
-    // reads (cells of them) are those the program runs.
-    const Shortcut* find(const std::vector<int32_t>& code, const CellRead* reads, uint32_t cells,
+    // when the walk ends too soon to save anything. The code and the table
+    // are those the program runs.
+    const Shortcut* find(const std::vector<int32_t>& code, const VariableTable& table,
                          int32_t address) {
-        if (stale || cells != cellCount) reset(code.size(), cells);
+        if (stale || table.getRevision() != revision) reset(code.size(), table);
         int32_t& entry = entries[static_cast<size_t>(address)];
-        if (entry == unknown) entry = walk(code, reads, address);
+        if (entry == unknown) entry = walk(code, table.reads(), address);
         return entry >= 0 ? &shortcuts[static_cast<size_t>(entry)] : nullptr;
     }
 
@@ -62,12 +62,13 @@ private:
     static constexpr int32_t none = -1;
     static constexpr int32_t unknown = -2;
 
-    void reset(size_t codeSize, uint32_t cells);
+    void reset(size_t codeSize, const VariableTable& table);
     // Finds the shortcut of the lid at the address and answers its index,
     // or none.
     int32_t walk(const std::vector<int32_t>& code, const CellRead* reads, int32_t address);
 
     bool stale = true;
+    uint64_t revision = 0;
     uint32_t cellCount = 0;
     // Per code address: an index into shortcuts, none, or not yet known.
     std::vector<int32_t> entries;
