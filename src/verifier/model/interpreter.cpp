@@ -163,8 +163,8 @@ int32_t Program::run(PublicState* state, int32_t start) {
             case Opcode::Lid: {
                 int32_t value = load(*pc++);
                 if (value == 0 && state != nullptr) {
-                    const ZeroLoadShortcuts::Shortcut* shortcut = shortcuts.find(
-                        code, *variables, static_cast<int32_t>(instruction - words));
+                    const ZeroLoadShortcuts::Shortcut* shortcut =
+                        shortcuts.find(code, *variables, static_cast<int32_t>(instruction - words));
                     if (shortcut != nullptr && sp + shortcut->room <= capacity) {
                         const int32_t* known = shortcuts.values() + shortcut->first;
                         if (shortcut->depth > 0) {

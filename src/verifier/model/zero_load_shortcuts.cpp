@@ -26,7 +26,8 @@ struct Machine {
     bool restorable() const {
         if (stack.empty()) return !accumulator.has_value();
         return !stack.front().has_value() && accumulator.has_value() &&
-               std::all_of(stack.begin() + 1, stack.end(), [](const Slot& s) { return s.has_value(); });
+               std::all_of(stack.begin() + 1, stack.end(),
+                           [](const Slot& s) { return s.has_value(); });
     }
     bool push(Slot value) {
         if (stack.size() >= maxDepth) return false;
@@ -84,7 +85,8 @@ int32_t ZeroLoadShortcuts::walk(const std::vector<int32_t>& code, const CellRead
         if (isPlainBinary(word(opcode))) {
             carried = !machine.stack.empty() && machine.stack.back() && machine.accumulator;
             if (carried) {
-                machine.accumulator = binaryValue(opcode, *machine.stack.back(), *machine.accumulator);
+                machine.accumulator =
+                    binaryValue(opcode, *machine.stack.back(), *machine.accumulator);
                 machine.stack.pop_back();
                 ++pc;
             }

@@ -58,6 +58,24 @@ protected:
         std::vector<int32_t> integers;
     };
 
+    // Appends main: push f, call, halt, runs it on the state, where f's
+    // entry is the code before (a function that calls itself for ever), and
+    // answers the start position of the "Stack overflow" it ends with.
+    static uint32_t overflowPosition(Program& program, int32_t f, PublicState* state) {
+        const int32_t main = program.label();
+        program.emit(0, 0, Push, f);
+        program.emit(0, 0, Call);
+        program.emit(0, 0, Halt);
+        try {
+            program.run(state, main);
+            ADD_FAILURE() << "no error";
+        } catch (const CannotEvaluateExpression& error) {
+            EXPECT_STREQ(error.what(), "Stack overflow");
+            return error.getPosition().start;
+        }
+        return 0;
+    }
+
     // Runs the code, ended by a halt, as an expression on a fresh state.
     static Outcome run(const Code& code, bool optimise) {
         OptimiserSetting setting(optimise);
@@ -307,18 +325,8 @@ TEST_F(Interpreter, EndlessRecursionStopsWithAnError) {
     program->emit(70, 75, Push, f);
     program->emit(80, 85, Call);
     program->emit(90, 95, Return);
-    const int32_t main = program->label();
-    program->emit(0, 0, Push, f);
-    program->emit(0, 0, Call);
-    program->emit(0, 0, Halt);
-    try {
-        program->run(nullptr, main);
-        ADD_FAILURE() << "no error";
-    } catch (const CannotEvaluateExpression& error) {
-        EXPECT_STREQ(error.what(), "Stack overflow");
-        // Calls fill the odd words, so the push of a frame meets the end.
-        EXPECT_EQ(error.getPosition().start, 70u);
-    }
+    // Calls fill the odd words, so the push of a frame meets the end.
+    EXPECT_EQ(overflowPosition(*program, f, nullptr), 70u);
 }
 
 // A recursion whose frames reach the end of the stack array inside a group
@@ -346,17 +354,7 @@ TEST_F(Interpreter, StackOverflowInsideAFusedGroup) {
         program->emit(60, 65, Push, f);
         program->emit(70, 75, Call);
         program->emit(80, 85, Return);
-        const int32_t main = program->label();
-        program->emit(0, 0, Push, f);
-        program->emit(0, 0, Call);
-        program->emit(0, 0, Halt);
-        try {
-            program->run(nullptr, main);
-            ADD_FAILURE() << "no error";
-        } catch (const CannotEvaluateExpression& error) {
-            EXPECT_STREQ(error.what(), "Stack overflow");
-            EXPECT_EQ(error.getPosition().start, c.failing);
-        }
+        EXPECT_EQ(overflowPosition(*program, f, nullptr), c.failing);
     }
 }
 
@@ -384,20 +382,9 @@ TEST_F(Interpreter, StackOverflowUnderAShortcut) {
             program->emit(70, 75, Call);
             program->patch(jump + 1, program->label());
             program->emit(80, 85, Return);
-            const int32_t main = program->label();
-            program->emit(0, 0, Push, f);
-            program->emit(0, 0, Call);
-            program->emit(0, 0, Halt);
             RecordingState state(1);
-            try {
-                program->run(&state, main);
-                ADD_FAILURE() << "no error";
-            } catch (const CannotEvaluateExpression& error) {
-                EXPECT_STREQ(error.what(), "Stack overflow");
-                failing.push_back(error.getPosition().start);
-            }
+            failing.push_back(overflowPosition(*program, f, &state));
         }
-        ASSERT_EQ(failing.size(), 2u);
         EXPECT_EQ(failing[0], failing[1]);
     }
 }
@@ -417,8 +404,8 @@ TEST_F(Interpreter, ShortcutsOfZeroLoadsRunLikeTheCode) {
         integers->addRegularVariable(slot);
         staticCells.push_back(statics->addStaticVariable("s", 0, 1));
     }
-    const Opcode choices[] = {Push, Lid, Lid, Lid, Not,  Copy, Pop, Swap,
-                              And,  Eq,  Plus, Lt, Jmpz, Jmpz, Jmp};
+    const Opcode choices[] = {Push, Lid, Lid,  Lid, Not,  Copy, Pop, Swap,
+                              And,  Eq,  Plus, Lt,  Jmpz, Jmpz, Jmp};
     std::mt19937 random(23);
     const auto pick = [&](int32_t n) {
         return std::uniform_int_distribution<int32_t>(0, n - 1)(random);
