@@ -404,8 +404,8 @@ TEST_F(Interpreter, ShortcutsOfZeroLoadsRunLikeTheCode) {
         integers->addRegularVariable(slot);
         staticCells.push_back(statics->addStaticVariable("s", 0, 1));
     }
-    const Opcode choices[] = {Push, Lid, Lid,  Lid, Not,  Copy, Pop, Swap,
-                              And,  Eq,  Plus, Lt,  Jmpz, Jmpz, Jmp};
+    const Opcode choices[] = {Push, Lid, Lid, Lid, Not,  Copy, Pop,  Swap, And,
+                              Mult, Bor, Eq,  Lt,  Plus, Jmpz, Jmpz, Jmp};
     std::mt19937 random(23);
     const auto pick = [&](int32_t n) {
         return std::uniform_int_distribution<int32_t>(0, n - 1)(random);
