@@ -12,6 +12,7 @@ namespace {
 // Bounds on a walk, which runs once per lid: loops of known values stop it.
 constexpr int32_t maxSteps = 512;
 constexpr size_t maxDepth = 64;
+constexpr int32_t minimumSkipped = 4;
 
 // A value the walk knows, or, as nullopt, the accumulator found at the lid.
 using Slot = std::optional<int32_t>;
@@ -76,8 +77,10 @@ int32_t ZeroLoadShortcuts::walk(const std::vector<int32_t>& code, const CellRead
     int32_t pc = address;
     for (int32_t step = 0; step < maxSteps; ++step) {
         if (pc < 0 || pc >= size) break;
-        // Two instructions or more skipped save a step of the interpreter.
-        if (step >= 2 && machine.restorable()) best.emplace(pc, machine);
+        // The interpreter runs up to three instructions in one step anyway (a
+        // lid, push and operator, or a lid, copy and jmpz): a shortcut pays
+        // when it skips more.
+        if (step >= minimumSkipped && machine.restorable()) best.emplace(pc, machine);
         const auto opcode = static_cast<Opcode>(code[static_cast<size_t>(pc)]);
         const bool operand = pc + 1 < size;
         const int32_t first = operand ? code[static_cast<size_t>(pc) + 1] : 0;
