@@ -15,6 +15,16 @@
 #include "verifier/model/opcode.h"
 #include "verifier/model/wrapping.h"
 
+// Whether a code word is one of the opcodes binaryValue knows.
+constexpr bool isPlainBinary(int32_t opcode) {
+    constexpr uint64_t known =
+        1ull << word(Opcode::Plus) | 1ull << word(Opcode::Mult) | 1ull << word(Opcode::Band) |
+        1ull << word(Opcode::Bor) | 1ull << word(Opcode::Bxor) | 1ull << word(Opcode::And) |
+        1ull << word(Opcode::Lt) | 1ull << word(Opcode::Le) | 1ull << word(Opcode::Eq) |
+        1ull << word(Opcode::Min) | 1ull << word(Opcode::Max);
+    return static_cast<uint32_t>(opcode) < 64 && (known >> static_cast<uint32_t>(opcode) & 1) != 0;
+}
+
 inline int32_t binaryValue(Opcode opcode, int32_t x, int32_t y) {
     switch (opcode) {
         case Opcode::Plus:

@@ -55,6 +55,7 @@ void Program::emit(int32_t start, int32_t end, Opcode opcode, int32_t first, int
     // Forward targets are patched or emitted later; no address is negative.
     assert((opcode != Opcode::Jmp && opcode != Opcode::Jmpz) || first >= 0);
     const uint32_t operands = getOperandCount(word(opcode));
+    shortcuts.invalidate();
     const KESTO::position_t position(static_cast<uint32_t>(start), static_cast<uint32_t>(end));
     window.push_back(static_cast<uint32_t>(code.size()));
     positions.insert(positions.end(), 1 + operands, position);
@@ -88,6 +89,7 @@ int32_t Program::reserve(int32_t start, int32_t end, int32_t n) {
 
 void Program::truncate(int32_t address) {
     assert(address >= 0 && address <= size());
+    shortcuts.invalidate();
     code.resize(static_cast<size_t>(address));
     positions.resize(static_cast<size_t>(address));
     while (!window.empty() && window.back() >= static_cast<uint32_t>(address)) window.pop_back();

@@ -16,6 +16,7 @@
 #include "modellang/position.h"
 #include "verifier/model/opcode.h"
 #include "verifier/model/variable_table.h"
+#include "verifier/model/zero_load_shortcuts.h"
 
 class PublicState;
 
@@ -41,6 +42,7 @@ public:
     void patch(int32_t address, int32_t word) { at(address) = word; }
     int32_t& at(int32_t address) {
         assert(inCode(address));
+        shortcuts.invalidate();
         return code[address];
     }
     // Drops the code, positions and window entries from the address on (the
@@ -104,6 +106,9 @@ private:
     uint32_t stackCapacity;
     uint32_t depthEstimate = 1;
     std::vector<uint32_t> window;
+    // Derived from the code for runs on a state; any change to the code
+    // invalidates them.
+    ZeroLoadShortcuts shortcuts;
 };
 
 std::ostream& operator<<(std::ostream& out, const Program& program);

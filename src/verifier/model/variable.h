@@ -30,7 +30,8 @@
 //   StaticVariable     i:static:min:max:name
 //
 // Constant, clock and static variables never read the state and may be
-// evaluated with none. Names of clocks, integers and metas come from the
+// evaluated with none. getRead tells the interpreter how to read the cell
+// without a virtual call (CellRead below); it must agree with evaluate. Names of clocks, integers and metas come from the
 // process-wide information tables, whose entries must exist for the slot or
 // clock number. Visitors never see variables: accept does nothing.
 #pragma once
@@ -43,6 +44,18 @@
 #include "verifier/model/expression.h"
 
 class Location;
+
+// How a cell's value is read: a value fixed for good, the state's integer at
+// a slot, whether a process is at a location, or, for every other kind,
+// through Variable::evaluate.
+struct CellRead {
+    enum class Kind : int32_t { Fixed, Integer, Location, Evaluate };
+
+    Kind kind = Kind::Evaluate;
+    // The fixed value, the integer slot or the process.
+    int32_t operand = 0;
+    const Location* location = nullptr;
+};
 
 class Variable : public TrivialExpression {
 public:
@@ -58,6 +71,7 @@ public:
     virtual std::string getName() const { return {}; }
     virtual void print(std::ostream& out) const;
     virtual bool isConstant() const { return false; }
+    virtual CellRead getRead() const { return {}; }
 };
 
 class ConstantVariable final : public Variable {
@@ -67,6 +81,7 @@ public:
     int32_t evaluate(PublicState*) override { return value; }
     void print(std::ostream& out) const override;
     bool isConstant() const override { return true; }
+    CellRead getRead() const override { return {CellRead::Kind::Fixed, value}; }
 
     const int32_t value;
 };
@@ -80,6 +95,7 @@ public:
     std::string getName() const override;
     void print(std::ostream& out) const override;
     bool isConstant() const override { return true; }
+    CellRead getRead() const override { return {CellRead::Kind::Fixed, clock}; }
 
     const int32_t clock;
 };
@@ -92,6 +108,7 @@ public:
     bool setValue(PublicState* state, int32_t value) override;
     std::string getName() const override;
     void print(std::ostream& out) const override;
+    CellRead getRead() const override { return {CellRead::Kind::Integer, slot}; }
 
     const int32_t slot;
 };
@@ -115,6 +132,7 @@ public:
     int32_t evaluate(PublicState* state) override;
     std::string getName() const override;
     void print(std::ostream& out) const override;
+    CellRead getRead() const override { return {CellRead::Kind::Location, process, location}; }
 
     const int32_t process;
     Location* const location;

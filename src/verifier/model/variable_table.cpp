@@ -5,6 +5,8 @@
 Variable* VariableTable::add(Variable* variable) {
     variable->index = static_cast<int32_t>(variables.size());
     variables.emplace_back(variable);
+    cellReads.push_back(variable->getRead());
+    ++revision;
     return variable;
 }
 
@@ -36,6 +38,8 @@ StaticVariable* VariableTable::addStaticVariable(const std::string& name, int32_
 void VariableTable::truncate(int32_t n) {
     assert(n >= 0 && static_cast<uint32_t>(n) <= size());
     variables.erase(variables.begin() + n, variables.end());
+    cellReads.erase(cellReads.begin() + n, cellReads.end());
+    ++revision;
 }
 
 namespace {

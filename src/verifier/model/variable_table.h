@@ -39,8 +39,13 @@ public:
         assert(index >= 0 && static_cast<uint32_t>(index) < size());
         return variables[index].get();
     }
-    // The cells by index, for the interpreter; valid until the next add.
+    // The cells by index, and how to read each, for the interpreter; valid
+    // until the next add.
     const base::Ref<Variable>* cells() const { return variables.data(); }
+    const CellRead* reads() const { return cellReads.data(); }
+    // Counts the adds and truncations, so that what is derived from the
+    // cells can tell that they changed.
+    uint64_t getRevision() const { return revision; }
     // Drops the variables from position n on; n at most size() (asserted in
     // debug builds).
     void truncate(int32_t n);
@@ -56,6 +61,8 @@ private:
     }
 
     std::vector<base::Ref<Variable>> variables;
+    std::vector<CellRead> cellReads;
+    uint64_t revision = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const VariableTable& table);

@@ -1,7 +1,11 @@
 // Compile-time evaluation, expression code and expression objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <climits>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "byte_code_fixture.h"
@@ -210,6 +214,76 @@ TEST_F(CompilerTest, ConstantsAreSharedAcrossModels) {
     CompiledGlobals model("const int j = 3;" + std::string(idleSystem));
     EXPECT_EQ(model.compiler->makeConstant(5), first);
     EXPECT_NE(dynamic_cast<Constant*>(first.get()), nullptr);
+}
+
+// Logical operators and quantifiers read from a state keep their values,
+// evaluation order and short cuts (a function with an effect counts its
+// calls) on every valuation, with the optimiser and without it.
+TEST_F(CompilerTest, TruthValuesOnEveryValuation) {
+    const std::string text = "int[0,1] b[3]; int[0,100] calls;\n"
+                             "bool hit(int v) { calls++; return v != 0; }\n";
+    CompiledGlobals model(text + idleSystem);
+    using Values = std::array<int32_t, 3>;
+    struct Case {
+        const char* text;
+        std::function<int32_t(const Values&)> value;
+        std::function<int32_t(const Values&)> calls;
+    };
+    const auto none = [](const Values&) { return 0; };
+    // The value of a run that fails with "Index out of range".
+    constexpr int32_t outOfRange = -1;
+    const std::vector<Case> cases = {
+        {"forall (i : int[0,2]) forall (j : int[0,2]) b[i] && b[j] imply i == j",
+         [](const Values& v) { return v[0] + v[1] + v[2] <= 1; }, none},
+        {"b[0] && hit(b[1])", [](const Values& v) { return v[0] && v[1]; },
+         [](const Values& v) { return v[0]; }},
+        {"!(b[0] || hit(b[1])) || b[2]",
+         [](const Values& v) { return (!v[0] && !v[1]) || v[2]; },
+         [](const Values& v) { return 1 - v[0]; }},
+        {"(exists (i : int[0,2]) b[i]) && hit(b[2])",
+         [](const Values& v) { return (v[0] || v[1] || v[2]) && v[2]; },
+         [](const Values& v) { return v[0] || v[1] || v[2]; }},
+        // The subscript 3 fails only when no earlier instance decides.
+        {"exists (i : int[0,3]) b[i]",
+         [](const Values& v) { return v[0] || v[1] || v[2] ? 1 : outOfRange; }, none},
+        {"forall (i : int[0,3]) !b[i] || i == 1",
+         [](const Values& v) { return v[0] || v[2] ? 0 : outOfRange; }, none},
+        {"exists (i : int[0,2]) i == 2 && b[i]", [](const Values& v) { return v[2]; }, none},
+        {"(b[0] ? hit(b[1]) : b[2]) && (b[1] or not b[2])",
+         [](const Values& v) { return (v[0] ? v[1] : v[2]) && (v[1] || !v[2]); },
+         [](const Values& v) { return v[0]; }},
+        {"(b[0] && b[1]) + (b[1] || b[2]) * 2 + !(b[0] && 0) * 4 + (1 && b[2] || 0) * 8",
+         [](const Values& v) { return (v[0] && v[1]) + (v[1] || v[2]) * 2 + 4 + v[2] * 8; },
+         none},
+        {"(forall (i : int[2,1]) b[i]) + (exists (i : int[2,1]) b[i]) * 2",
+         [](const Values&) { return 1; }, none},
+        {"b[0] && (b[1] || b[2]) ? 5 : 6",
+         [](const Values& v) { return v[0] && (v[1] || v[2]) ? 5 : 6; }, none},
+    };
+    const int32_t calls = static_cast<int32_t>(model.global("calls")->getAbsoluteOffset());
+    for (const bool optimise : {true, false}) {
+        OptimiserSetting setting(optimise);
+        for (const Case& c : cases) {
+            ExpressionRef e = model.compiler->compileValue(model.parse(c.text));
+            for (int32_t bits = 0; bits < 8; ++bits) {
+                const Values values = {bits & 1, bits >> 1 & 1, bits >> 2 & 1};
+                SCOPED_TRACE(std::string(c.text) + " on " + std::to_string(bits) +
+                             (optimise ? "" : " without the optimiser"));
+                RecordingState state(static_cast<int32_t>(integerInfoTable().size()));
+                std::copy(values.begin(), values.end(), state.integers.begin());
+                const int32_t expected = c.value(values);
+                if (expected == outOfRange) {
+                    const auto error =
+                        thrown<CannotEvaluateExpression>([&] { e->evaluate(&state); });
+                    ASSERT_TRUE(error);
+                    EXPECT_STREQ(error->what(), "Index out of range");
+                } else {
+                    EXPECT_EQ(e->evaluate(&state), expected);
+                }
+                EXPECT_EQ(model.compiler->getVariable(calls)->evaluate(&state), c.calls(values));
+            }
+        }
+    }
 }
 
 }  // namespace

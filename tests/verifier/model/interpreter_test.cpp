@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "verifier/model/pooled_state_guard.h"
 #include "verifier/model/program.h"
 #include "verifier/model/program_expression.h"
+#include "verifier/model/state_decorators.h"
 #include "verifier/model/symbolic_state.h"
 #include "verifier/model/system.h"
 #include "verifier/model/variable_info.h"
@@ -55,6 +57,24 @@ protected:
         int32_t errorAt = -1;  // the failing instruction's place in the list
         std::vector<int32_t> integers;
     };
+
+    // Appends main: push f, call, halt, runs it on the state, where f's
+    // entry is the code before (a function that calls itself for ever), and
+    // answers the start position of the "Stack overflow" it ends with.
+    static uint32_t overflowPosition(Program& program, int32_t f, PublicState* state) {
+        const int32_t main = program.label();
+        program.emit(0, 0, Push, f);
+        program.emit(0, 0, Call);
+        program.emit(0, 0, Halt);
+        try {
+            program.run(state, main);
+            ADD_FAILURE() << "no error";
+        } catch (const CannotEvaluateExpression& error) {
+            EXPECT_STREQ(error.what(), "Stack overflow");
+            return error.getPosition().start;
+        }
+        return 0;
+    }
 
     // Runs the code, ended by a halt, as an expression on a fresh state.
     static Outcome run(const Code& code, bool optimise) {
@@ -154,6 +174,28 @@ TEST_F(Interpreter, ProgramsRunAlikeWithAndWithoutTheOptimiser) {
          {{Push, 9}, {Push, 0}, {Jmpz, 7}, {Halt}, jumpTarget({Push, 3}), {Plus}},
          12},
         {"jmp", {{Push, 1}, {Jmp, 6}, {Push, 2}, jumpTarget({Push, 3}), {Plus}}, 4},
+        // Instructions that run together in one step.
+        {"lid, copy, jmpz falls through",
+         {{Lid, b}, {Copy}, {Jmpz, 8}, {Push, 3}, {Plus}, jumpTarget({Nop})},
+         7},
+        {"lid, copy, jmpz jumps",
+         {{Push, b}, {Push, 0}, {Store}, {Lid, b}, {Copy}, {Jmpz, 13}, {Push, 3}, {Plus},
+          jumpTarget({Push, 5}), {Plus}},
+         5,
+         "",
+         -1,
+         {1, 2, 3, 0, 9, 9, 9}},
+        {"not, not, copy, jmpz",
+         {{Lid, b}, {Not}, {Not}, {Copy}, {Jmpz, 10}, {Push, 3}, {Plus}, jumpTarget({Push, 5}),
+          {Plus}},
+         9},
+        {"not, jmpz",
+         {{Push, 9}, {Lid, b}, {Not}, {Jmpz, 9}, {Push, 3}, jumpTarget({Push, 5}), {Plus}},
+         14},
+        {"a jump into a group",
+         {{Push, 1}, {Jmp, 6}, {Lid, b}, jumpTarget({Copy}), {Jmpz, 12}, {Push, 3}, {Plus},
+          jumpTarget({Push, 5}), {Plus}},
+         9},
         {"store", {{Push, b}, {Push, -7}, {Store}}, b, "", -1, {1, 2, 3, -7, 9, 9, 9}},
         {"store out of range", {{Push, b}, {Push, 101}, {Store}}, 0, range, 2},
         {"storeN",
@@ -283,17 +325,130 @@ TEST_F(Interpreter, EndlessRecursionStopsWithAnError) {
     program->emit(70, 75, Push, f);
     program->emit(80, 85, Call);
     program->emit(90, 95, Return);
-    const int32_t main = program->label();
-    program->emit(0, 0, Push, f);
-    program->emit(0, 0, Call);
-    program->emit(0, 0, Halt);
-    try {
-        program->run(nullptr, main);
-        ADD_FAILURE() << "no error";
-    } catch (const CannotEvaluateExpression& error) {
-        EXPECT_STREQ(error.what(), "Stack overflow");
-        // Calls fill the odd words, so the push of a frame meets the end.
-        EXPECT_EQ(error.getPosition().start, 70u);
+    // Calls fill the odd words, so the push of a frame meets the end.
+    EXPECT_EQ(overflowPosition(*program, f, nullptr), 70u);
+}
+
+// A recursion whose frames reach the end of the stack array inside a group
+// of instructions that usually run in one step: the overflow is reported at
+// the instruction that meets the end. Each frame takes a call word, the
+// pushes, the lid and the push of the entry; the padding sets where the end
+// falls (1024 words).
+TEST_F(Interpreter, StackOverflowInsideAFusedGroup) {
+    struct Case {
+        int32_t padding;
+        uint32_t failing;
+    };
+    // 1 push: 4 words a frame, the copy meets word 1024; 2: the lid.
+    for (const Case& c : {Case{1, 40}, Case{2, 30}}) {
+        SCOPED_TRACE(c.padding);
+        base::Ref<VariableTable> variables(new VariableTable());
+        const int32_t f = variables->addConstantVariable(0)->index;
+        const int32_t seven = variables->addConstantVariable(7)->index;
+        base::Ref<Program> program(new Program(variables));
+        OptimiserSetting off(false);
+        for (int32_t k = 0; k < c.padding; ++k) program->emit(10, 15, Push, 0);
+        program->emit(30, 35, Lid, seven);
+        program->emit(40, 45, Copy);
+        program->emit(50, 55, Jmpz, 0);
+        program->emit(60, 65, Push, f);
+        program->emit(70, 75, Call);
+        program->emit(80, 85, Return);
+        EXPECT_EQ(overflowPosition(*program, f, nullptr), c.failing);
+    }
+}
+
+// A recursion that runs into the end of the stack array where a lid reads 0
+// and takes a shortcut over not and jmpz to the next call: the overflow is
+// reported at the instruction the code reports it at when the lid reads a
+// static cell and runs one step at a time.
+TEST_F(Interpreter, StackOverflowUnderAShortcut) {
+    for (const int32_t padding : {0, 1, 2}) {
+        SCOPED_TRACE(padding);
+        std::vector<uint32_t> failing;
+        for (const bool integer : {true, false}) {
+            base::Ref<VariableTable> variables(new VariableTable());
+            const int32_t f = variables->addConstantVariable(0)->index;
+            const int32_t v = integer ? variables->addRegularVariable(0)->index
+                                      : variables->addStaticVariable("s", 0, 1)->index;
+            base::Ref<Program> program(new Program(variables));
+            OptimiserSetting off(false);
+            for (int32_t k = 0; k < padding; ++k) program->emit(10, 15, Push, 0);
+            program->emit(30, 35, Lid, v);
+            program->emit(40, 45, Not);
+            const int32_t jump = program->size();
+            program->emit(50, 55, Jmpz, 0);
+            program->emit(60, 65, Push, f);
+            program->emit(70, 75, Call);
+            program->patch(jump + 1, program->label());
+            program->emit(80, 85, Return);
+            RecordingState state(1);
+            failing.push_back(overflowPosition(*program, f, &state));
+        }
+        EXPECT_EQ(failing[0], failing[1]);
+    }
+}
+
+// Random programs of tests, jumps and stack moves over a constant and three
+// cells give the same result and stack words when the cells are integers of
+// the state, whose lids reading 0 take shortcuts, as when they are static
+// cells with the same values, whose lids run one by one. Jumps go forward
+// only, and sixteen pushes first keep every pop above the bottom.
+TEST_F(Interpreter, ShortcutsOfZeroLoadsRunLikeTheCode) {
+    constexpr int32_t cells = 4;
+    base::Ref<VariableTable> integers(new VariableTable());
+    base::Ref<VariableTable> statics(new VariableTable());
+    for (const auto& table : {integers, statics}) table->addConstantVariable(7);
+    std::vector<StaticVariable*> staticCells;
+    for (int32_t slot = 0; slot + 1 < cells; ++slot) {
+        integers->addRegularVariable(slot);
+        staticCells.push_back(statics->addStaticVariable("s", 0, 1));
+    }
+    const Opcode choices[] = {Push, Lid, Lid, Lid, Not,  Copy, Pop,  Swap, And,
+                              Mult, Bor, Eq,  Lt,  Plus, Jmpz, Jmpz, Jmp};
+    std::mt19937 random(23);
+    const auto pick = [&](int32_t n) {
+        return std::uniform_int_distribution<int32_t>(0, n - 1)(random);
+    };
+    OptimiserSetting off(false);
+    for (int32_t trial = 0; trial < 300; ++trial) {
+        Code code;
+        for (int32_t k = 0; k < 16; ++k) code.push_back({Push, 5 + k});
+        const size_t body = code.size();
+        for (int32_t k = 0; k < 12; ++k) {
+            const Opcode opcode = choices[pick(std::size(choices))];
+            code.push_back({opcode, opcode == Push ? pick(3) : opcode == Lid ? pick(cells) : 0});
+        }
+        code.push_back({Halt});
+        std::vector<int32_t> addresses;
+        int32_t address = 0;
+        for (const Instruction& instruction : code) {
+            addresses.push_back(address);
+            address += 1 + static_cast<int32_t>(Program::getOperandCount(word(instruction.opcode)));
+        }
+        for (size_t k = body; k + 1 < code.size(); ++k) {
+            if (code[k].opcode == Jmpz || code[k].opcode == Jmp) {
+                const auto later = static_cast<int32_t>(code.size() - k - 1);
+                code[k].first = addresses[k + 1 + static_cast<size_t>(pick(later))];
+            }
+        }
+        base::Ref<Program> fast(new Program(integers));
+        base::Ref<Program> slow(new Program(statics));
+        emitAll(*fast, code);
+        emitAll(*slow, code);
+        for (int32_t bits = 0; bits < 8; ++bits) {
+            SCOPED_TRACE("program " + std::to_string(trial) + " on " + std::to_string(bits));
+            RecordingState state(cells - 1);
+            for (int32_t slot = 0; slot + 1 < cells; ++slot) {
+                state.integers[slot] = bits >> slot & 1;
+                staticCells[slot]->setValue(nullptr, bits >> slot & 1);
+            }
+            const int32_t top = fast->run(&state, 0);
+            ASSERT_EQ(top, slow->run(&state, 0));
+            for (int32_t k = 1; k <= top; ++k) {
+                ASSERT_EQ(fast->getStack()[k], slow->getStack()[k]) << k;
+            }
+        }
     }
 }
 
@@ -347,6 +502,56 @@ TEST_F(Interpreter, ClockStoresKeepTheZoneInRange) {
         } catch (const CannotEvaluateExpression& error) {
             EXPECT_STREQ(error.what(), "Assignment is out of range");
             EXPECT_EQ(zone.head(), before.head());
+        }
+    }
+}
+
+// Loads read each kind of cell as its variable's evaluate does: on the
+// symbolic state itself, and on a view whose integers and metas are its own
+// and that hides the symbolic state, in every pair of locations.
+class InterpreterOnModel : public ModelTablesTest {};
+
+TEST_F(InterpreterOnModel, LoadsReadWhatTheVariablesEvaluate) {
+    using fixture::SmallModel;
+    SmallModel model;
+    base::Ref<VariableTable> variables(new VariableTable());
+    variables->addConstantVariable(-3);
+    variables->addClockVariable(SmallModel::y);
+    variables->addRegularVariable(SmallModel::i);
+    variables->addRegularVariable(SmallModel::j);
+    variables->addMetaVariable(SmallModel::m);
+    variables->addStaticVariable("s", 0, 9)->setValue(nullptr, 8);
+    for (Location* location : {model.p0, model.p1, model.p2}) {
+        variables->addLocationVariable(0, location);
+    }
+    for (Location* location : {model.q0, model.q1}) variables->addLocationVariable(1, location);
+    const auto cells = static_cast<int32_t>(variables->size());
+    base::Ref<Program> program(new Program(variables));
+    emitAll(*program, {{Push, 0}, {LoadN, cells}, {Halt}});
+
+    PooledStateGuard state(SymbolicState::create(model.system.get()));
+    SymbolicState* symbolic = state.get();
+    symbolic->getIntegers()[SmallModel::i] = 2;
+    symbolic->getIntegers()[SmallModel::j] = -7;
+    symbolic->getMetas()[SmallModel::m] = 11;
+    int32_t integers[2];
+    int32_t metas[2];
+    SimulatingStateDecorator view(symbolic, integers, metas);
+    integers[SmallModel::j] = 9;
+    metas[SmallModel::m] = 12;
+    for (Location* p : {model.p0, model.p1, model.p2}) {
+        for (Location* q : {model.q0, model.q1}) {
+            symbolic->setLocation(0, p);
+            symbolic->setLocation(1, q);
+            for (PublicState* on : {static_cast<PublicState*>(symbolic),
+                                    static_cast<PublicState*>(&view)}) {
+                SCOPED_TRACE(p->name + "," + q->name + (on == &view ? " on the view" : ""));
+                const int32_t top = program->run(on, 0);
+                ASSERT_EQ(top, cells);
+                for (int32_t k = 0; k < cells; ++k) {
+                    EXPECT_EQ(program->getStack()[k + 1], variables->at(k)->evaluate(on)) << k;
+                }
+            }
         }
     }
 }
