@@ -34,19 +34,16 @@ uint32_t relateToCopy(const raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, 
         const raw_bound_t* mine = d + size_t{i} * n;
         bool disjoint = false;
         if (i == 0) {
-            for (uint32_t j = 1; j < n; ++j) disjoint |= contradicts(row[j - 1], d[size_t{j} * n]);
+            for (uint32_t j = 1; j < n; ++j) disjoint |= contradicts(row[j], d[size_t{j} * n]);
         } else {
             disjoint = contradicts(row[0], d[i]);
         }
         if (disjoint) return Different;
+        // The diagonals are <=0 on both sides and change nothing.
         uint32_t looser = 0, tighter = 0;
-        for (uint32_t j = 0; j < i; ++j) {
+        for (uint32_t j = 0; j < n; ++j) {
             looser |= mine[j] > row[j];
             tighter |= mine[j] < row[j];
-        }
-        for (uint32_t j = i + 1; j < n; ++j) {
-            looser |= mine[j] > row[j - 1];
-            tighter |= mine[j] < row[j - 1];
         }
         if (looser != 0) relation &= ~uint32_t{Subset};
         if (tighter != 0) relation &= ~uint32_t{Superset};
@@ -187,8 +184,7 @@ void hullWithEncoded(raw_bound_t* d, uint32_t n, const encoded_dbm_t* e, raw_bou
         for (uint32_t i = 0; i < n; ++i) {
             unpackCopiedRow(e, n, i, row);
             raw_bound_t* mine = d + size_t{i} * n;
-            for (uint32_t j = 0; j < i; ++j) mine[j] = std::max(mine[j], row[j]);
-            for (uint32_t j = i + 1; j < n; ++j) mine[j] = std::max(mine[j], row[j - 1]);
+            for (uint32_t j = 0; j < n; ++j) mine[j] = std::max(mine[j], row[j]);
         }
     } else if (constraintCount(e) == 0) {
         setUnconstrained(d, n);

@@ -1,6 +1,5 @@
 #include "dbm/encoding.h"
 
-#include <cstring>
 
 #include "base/bit_table.h"
 #include "base/scratch_array.h"
@@ -132,12 +131,7 @@ uint32_t decode(raw_bound_t* d, const encoded_dbm_t* e) {
     const uint32_t n = dimension(header);
     if (!isMinimalGraph(header)) {
         for (uint32_t i = 0; i < n; ++i) {
-            // The row's entries land from its start; those past the
-            // diagonal then move one place up.
-            raw_bound_t* row = d + size_t{i} * n;
-            unpackCopiedRow(e, n, i, row);
-            std::memmove(row + i + 1, row + i, (n - 1 - i) * sizeof(raw_bound_t));
-            row[i] = rawLeZero;
+            unpackCopiedRow(e, n, i, d + size_t{i} * n);
         }
         return n;
     }

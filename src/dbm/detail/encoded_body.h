@@ -70,24 +70,25 @@ inline void requireValidFormat(uint32_t header, const char* purpose) {
     if (!isValidFormat(header)) failCorrupt(purpose);
 }
 
-// Row i of a full copy of dimension n into row: its n - 1 off-diagonal
-// entries in order (column j at j below the diagonal, at j - 1 above it),
-// infinity restored. A 16-bit copy's halves lie in memory as int16 in entry
-// order.
+// Row i of a full copy of dimension n into row, all n entries: the stored
+// off-diagonal ones with infinity restored, and <=0 on the diagonal. A
+// 16-bit copy's halves lie in memory as int16 in entry order.
 inline void unpackCopiedRow(const encoded_dbm_t* e, uint32_t n, uint32_t i, raw_bound_t* row) {
     static_assert(std::endian::native == std::endian::little);
     const size_t first = size_t{i} * (n - 1);
     const uint32_t* body = e + 1;
     if (!has16BitBounds(e[0])) {
-        std::memcpy(row, body + first, (n - 1) * sizeof(raw_bound_t));
-        return;
+        std::memcpy(row, body + first, i * sizeof(raw_bound_t));
+        std::memcpy(row + i + 1, body + first + i, (n - 1 - i) * sizeof(raw_bound_t));
+    } else {
+        const auto* halves = reinterpret_cast<const unsigned char*>(body) + first * sizeof(int16_t);
+        for (uint32_t t = 0; t + 1 < n; ++t) {
+            int16_t b;
+            std::memcpy(&b, halves + t * sizeof(int16_t), sizeof(int16_t));
+            row[t < i ? t : t + 1] = b == infinity16 ? rawInfinity : b;
+        }
     }
-    const auto* halves = reinterpret_cast<const unsigned char*>(body) + first * sizeof(int16_t);
-    for (uint32_t t = 0; t + 1 < n; ++t) {
-        int16_t b;
-        std::memcpy(&b, halves + t * sizeof(int16_t), sizeof(int16_t));
-        row[t] = b == infinity16 ? rawInfinity : b;
-    }
+    row[i] = rawLeZero;
 }
 
 // The words of a minimal-graph encoding after its header and count.
