@@ -108,9 +108,13 @@ def csma(n):
         f"const int N = {n};\nconst int lambda = 808;\nconst int sigma = 26;\n"
         "typedef int[1,N] id_t;\nchan begin, end, busy;\nbroadcast chan cd;\n",
         [bus, station], "system Bus, S;\n")
+    # The property that holds reads no clock: a clock constant in a
+    # property bounds that clock in every location, so each waiting
+    # station's clock would count again and the zones would multiply
+    # (13,688 states instead of 922 at six stations).
     return model, (
         "A[] forall (i : id_t) forall (j : id_t) "
-        "S(i).Transm && S(j).Transm && S(i).x >= 2 * sigma imply i == j",
+        "S(i).Transm && S(j).Transm && Bus.Active imply i == j",
         "A[] not Bus.Collision")
 
 

@@ -18,7 +18,7 @@ mkdir -p "$models"
 if [ -n "${BIG:-}" ]; then
   sizes="fischer:8 fischer:10 csma:10 csma:12 train_gate:7 token_ring:12 philosophers:10"
 else
-  sizes="fischer:6 csma:6 train_gate:5 token_ring:8 philosophers:7"
+  sizes="fischer:6 csma:10 train_gate:5 token_ring:8 philosophers:7"
 fi
 
 "$check" --header
