@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/file_stream_buffer.h"
+#include "base/huge_pages.h"
 #include "base/print.h"
 
 namespace base {
@@ -74,7 +75,9 @@ void* DataAllocator::obtainPoolMemory(std::size_t bytes) {
 }
 
 DataAllocator::Pool* DataAllocator::newPool() {
-    return ::new (obtainPoolMemory(sizeof(Pool))) Pool;
+    void* memory = obtainPoolMemory(sizeof(Pool));
+    if (pools_ != nullptr) adviseHugePages(memory, sizeof(Pool));
+    return ::new (memory) Pool;
 }
 
 uint32_t* DataAllocator::allocate(uint32_t words) {

@@ -90,7 +90,7 @@ private:
 
     FreeBlock** freeLists_;
     uint32_t tableLength_;
-    Pool* pools_;
+    Pool* pools_ = nullptr;
     uint32_t* bump_;
     uint32_t* poolEnd_;
 };

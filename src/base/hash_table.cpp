@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "base/huge_pages.h"
+
 namespace base {
 
 namespace {
@@ -29,6 +31,7 @@ template <typename Link>
 void doubleBuckets(Link**& buckets, uint32_t& mask) {
     const std::size_t oldSize = std::size_t{mask} + 1;
     Link** grown = new Link*[2 * oldSize];
+    adviseHugePages(grown, 2 * oldSize * sizeof(Link*));
     for (std::size_t i = oldSize; i < 2 * oldSize; ++i) grown[i] = nullptr;
     for (std::size_t i = 0; i < oldSize; ++i) {
         grown[i] = nullptr;
