@@ -13,6 +13,9 @@ namespace base {
 
 namespace {
 
+// From this many pools on (64 MiB) a store counts as large.
+constexpr uint32_t largeStorePools = 4;
+
 constexpr uint64_t poolBytes = uint64_t{DataAllocator::poolWords} * sizeof(uint32_t);
 
 // Debug builds mark the link of every free block in its top 16 bits, which
@@ -76,7 +79,7 @@ void* DataAllocator::obtainPoolMemory(std::size_t bytes) {
 
 DataAllocator::Pool* DataAllocator::newPool() {
     void* memory = obtainPoolMemory(sizeof(Pool));
-    if (pools_ != nullptr) adviseHugePages(memory, sizeof(Pool));
+    if (pools_ != nullptr && poolCount() >= largeStorePools) adviseHugePages(memory, sizeof(Pool));
     return ::new (memory) Pool;
 }
 

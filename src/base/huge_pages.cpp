@@ -7,6 +7,7 @@
 namespace base {
 
 void adviseHugePages(void* memory, std::size_t bytes) {
+    if (bytes < largeBlockBytes) return;
     constexpr std::uintptr_t hugePage = std::uintptr_t{2} << 20;
     const auto begin = reinterpret_cast<std::uintptr_t>(memory);
     const std::uintptr_t first = (begin + hugePage - 1) & ~(hugePage - 1);
