@@ -7,6 +7,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/ref.h"
 
@@ -93,6 +94,27 @@ TEST(DataAllocator, RestOfAFullPoolServesLaterRequests) {
     EXPECT_EQ(allocator.poolCount(), 1u);
     EXPECT_FALSE(allocator.owns(next, 302));
     EXPECT_EQ(allocator.allocate(10), next);  // lists emptied, newest pool afresh
+}
+
+TEST(DataAllocator, PoolsOfALargeStoreServeAsTheFirst) {
+    // From the fifth pool on the pools ask for huge pages; their blocks are
+    // written, owned and given back as any other.
+    DataAllocator allocator;
+    std::vector<uint32_t*> blocks;
+    for (uint32_t k = 0; k < 6; ++k) {
+        uint32_t* block = allocator.allocate(poolWords);
+        block[0] = k;
+        block[poolWords - 1] = k;
+        blocks.push_back(block);
+    }
+    EXPECT_EQ(allocator.poolCount(), 6u);
+    for (uint32_t k = 0; k < 6; ++k) {
+        EXPECT_TRUE(allocator.owns(blocks[k], poolWords));
+        EXPECT_EQ(blocks[k][0], k);
+        EXPECT_EQ(blocks[k][poolWords - 1], k);
+    }
+    allocator.deallocate(blocks[5], poolWords);
+    EXPECT_EQ(allocator.allocate(poolWords), blocks[5]);
 }
 
 TEST(DataAllocator, RequestsLargerThanAPoolAreRefused) {
