@@ -141,7 +141,7 @@ void abstractByLowerUpperWithDifferences(raw_bound_t* d, uint32_t n, const int32
     base::ScratchArray<raw_bound_t, 256> droppedColumnWords(n);
     raw_bound_t* droppedColumn = droppedColumnWords.data();
     for (uint32_t j = 0; j < n; ++j) droppedColumn[j] = below(d[j], u[j]) ? -1 : 0;
-    ClockSetWords rowWords(n);
+    ClockSetWords rowWords(clockSetWords(n));
     uint32_t* changedRows = rowWords.data();
     base::fillWords(changedRows, clockSetWords(n), 0u);
     bool changed = false;
@@ -180,7 +180,7 @@ void abstractByLowerUpperWithDifferences(raw_bound_t* d, uint32_t n, const int32
 }
 
 void tightenThroughBounded(raw_bound_t* d, uint32_t n, const int32_t* l, const int32_t* u) {
-    ClockSetWords rowWords(n);
+    ClockSetWords rowWords(clockSetWords(n));
     base::fillWords(rowWords.data(), clockSetWords(n), ~0u);
     tightenRowsThroughBounded(d, n, l, u, rowWords.data());
 }
