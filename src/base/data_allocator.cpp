@@ -79,7 +79,7 @@ void* DataAllocator::obtainPoolMemory(std::size_t bytes) {
 
 DataAllocator::Pool* DataAllocator::newPool() {
     void* memory = obtainPoolMemory(sizeof(Pool));
-    if (pools_ != nullptr && poolCount() >= largeStorePools) adviseHugePages(memory, sizeof(Pool));
+    if (poolCount() >= largeStorePools) adviseHugePages(memory, sizeof(Pool));
     return ::new (memory) Pool;
 }
 
