@@ -4,10 +4,18 @@
 #include "verifier/checker/process_configuration.h"
 #include "verifier/search/list_factories.h"
 
+namespace {
+
+bool sweepsFor(const System& system) {
+    return !system.progressMeasures.empty() && !sweepLineDisabled().isOn();
+}
+
+}  // namespace
+
 PassedWaitingList* newPassedWaitingList() {
     const ProcessConfiguration& shared = processConfiguration();
     const VerifierOptions& options = shared.listOptions;
-    if (sweepLineDisabled().isOn() || !shared.currentSystem) {
+    if (!shared.currentSystem || !sweepsFor(*shared.currentSystem)) {
         return newPassedWaitingListFor(options.representation, options.order);
     }
     return newPassedWaitingListFor(options.representation, options.order,
@@ -16,4 +24,8 @@ PassedWaitingList* newPassedWaitingList() {
 
 PassedList* newPassedList() {
     return newPassedListFor(processConfiguration().listOptions.representation);
+}
+
+bool keepsExploredStates(const VerifierOptions& options, const System& system) {
+    return options.representation != VerifierOptions::bitStateHashing && !sweepsFor(system);
 }

@@ -66,7 +66,7 @@ void ModelChecker::configure(const ExtrapolationInfo& bounds, bool lowerUpperAll
                                 bounds.differenceConstraintCount() > 0;
         const bool costs = infCost || supCost || pruneCost || stateCost;
         if (!differenceConstraints && bounds.equals(propertyBounds) && !costs &&
-            options.representation != Options::bitStateHashing && options.reuse &&
+            keepsExploredStates(options, *system) && options.reuse &&
             lowerUpperAllowed == this->lowerUpperAllowed) {
             return;
         }

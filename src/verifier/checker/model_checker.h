@@ -7,7 +7,8 @@
 // configure compiles the model and turns the options into components and
 // pipeline properties, unless it may reuse what it has: the reuse option is
 // on, neither the model nor a property compares clock differences, no cost
-// function is set, the representation is not bit-state hashing, and the
+// function is set, the list keeps every state it explored (neither bit-state
+// hashing nor the sweep line of a model with progress measures), and the
 // property bounds and the lower/upper flag are those of the last
 // configuration. Construction configures for no property; compile errors
 // then become errors of the document, other exceptions leave.

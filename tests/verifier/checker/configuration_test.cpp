@@ -285,7 +285,8 @@ using Reuse = CheckerTest;
 
 // With reuse on, a second query with the same clock bounds re-checks the
 // stored states and explores nothing; anything else rebuilds the pipeline,
-// which explores anew. Progress calls count the states explored.
+// which explores anew, and so does a sweep-line list, which has forgotten
+// states. Progress calls count the states explored.
 TEST_F(Reuse, ASecondQueryRechecksTheStoredStatesUnlessSomethingChanged) {
     struct Case {
         const char* model;
@@ -294,6 +295,7 @@ TEST_F(Reuse, ASecondQueryRechecksTheStoredStatesUnlessSomethingChanged) {
         bool reuse;
         int32_t representation;
         bool reused;
+        bool sweepLineOff = false;
     };
     const Case cases[] = {
         {"fischer.tm", "E<> P(1).cs", "E<> P(1).cs", true, 1, true},
@@ -304,9 +306,13 @@ TEST_F(Reuse, ASecondQueryRechecksTheStoredStatesUnlessSomethingChanged) {
         {"fischer.tm", "E<> P(1).cs", "E<> P(1).cs", true, 2, false},
         {"ticker.tm", "A[] n != 3", "E<> n == 2", true, 1, true},
         {DIFFERENCE_MODEL, "E<> P.b", "E<> P.b", true, 1, false},
+        {"assembly.tm", "E<> done == NP && belt > 0", "E<> fed == 2 && done == 0", true, 1, false},
+        {"assembly.tm", "E<> done == NP && belt > 0", "E<> fed == 2 && done == 0", true, 1, true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        sweepLineDisabled().set(c.sweepLineOff);
         Loaded model(c.model);
         VerifierOptions options;
         options.reuse = c.reuse;
@@ -323,6 +329,66 @@ TEST_F(Reuse, ASecondQueryRechecksTheStoredStatesUnlessSomethingChanged) {
         EXPECT_EQ(secondVerdict, 'T');
         if (std::string(c.first) == c.second) {
             EXPECT_EQ(secondVerdict, firstVerdict);
+        }
+    }
+    sweepLineDisabled().reset();
+}
+
+// The sweep-line list deletes the states behind its sweep line, so a query
+// must not build on what an earlier one left in it: on a model with progress
+// measures, every verdict of a session with reuse on, in either search
+// order, is the verdict of a checker that explores afresh each time. The
+// reachability queries ask for every location, every value of a variable,
+// and the combinations of the stations' locations and of the counts fed and
+// done (never more done than fed); liveness and leads-to queries follow them
+// on the same checker.
+TEST_F(Reuse, ASweepLineSessionGivesTheVerdictsOfFreshSearches) {
+    std::vector<std::string> properties;
+    for (const char* location : {"Feeder.feeding", "S1.free", "S1.busy", "S2.free", "S2.busy"}) {
+        properties.push_back(std::string("E<> ") + location);
+    }
+    for (const auto& [variable, largest] : {std::pair{"fed", 4}, {"done", 4}, {"belt", 2}}) {
+        for (int32_t value = 0; value <= largest; ++value) {
+            properties.push_back(std::string("E<> ") + variable + " == " + std::to_string(value));
+        }
+    }
+    for (const char* s1 : {"S1.free", "S1.busy"}) {
+        for (const char* s2 : {"S2.free", "S2.busy"}) {
+            properties.push_back(std::string("E<> ") + s1 + " && " + s2);
+        }
+    }
+    for (int32_t fed = 0; fed <= 4; ++fed) {
+        for (int32_t done = 0; done <= fed; ++done) {
+            properties.push_back("E<> fed == " + std::to_string(fed) +
+                                 " && done == " + std::to_string(done));
+        }
+    }
+    for (const char* other :
+         {"A[] not (fed == 2 && done == 0)", "A[] not deadlock", "E[] done < NP", "A<> done == NP",
+          "fed == NP --> done == NP", "E<> done == NP && belt > 0"}) {
+        properties.emplace_back(other);
+    }
+
+    // One model checker at a time, the fresh one first. Exact searches give
+    // the same verdicts in every order.
+    Loaded model("assembly.tm");
+    std::vector<char> expected;
+    {
+        ModelChecker fresh(&model.document, VerifierOptions());
+        for (const std::string& property : properties) {
+            TestJob job(fresh, property);
+            expected.push_back(letter(job.check()));
+        }
+    }
+    for (const int32_t order : {0, 1}) {
+        SCOPED_TRACE("search order " + std::to_string(order));
+        VerifierOptions options;
+        options.order = order;
+        options.reuse = true;
+        ModelChecker session(&model.document, options);
+        for (size_t i = 0; i < properties.size(); ++i) {
+            TestJob job(session, properties[i]);
+            EXPECT_EQ(letter(job.check()), expected[i]) << properties[i];
         }
     }
 }
