@@ -21,3 +21,14 @@ int32_t elapsedTimeCost(SymbolicState* state) {
 int32_t depthCost(SymbolicState* state) {
     return state->metas[processConfiguration().depthVariable];
 }
+
+int32_t latestTimeCost(SymbolicState* state) {
+    const auto tau = static_cast<uint32_t>(tauClock());
+    int32_t cost = -dbm::infinityValue;
+    for (const dbm::dbm_t& zone : state->zone) {
+        // The bound on tau - 0: its value, rounded down, is the upper bound of
+        // tau (infinityValue for none).
+        cost = std::max(cost, dbm::boundValue(zone(tau, 0)));
+    }
+    return cost;
+}

@@ -3,6 +3,9 @@
 // the step owns and gives back to its pool when it goes, a counted link to
 // the step before and, once linkForward ran, a plain link to the step after.
 // Chains share their prefixes; a step lives as long as a step after it does.
+// The delay, 0 until the chain is made concrete (path_concretisation.h), is
+// the time spent in the step's state before the transition to the next step
+// (for the last step: before the end).
 #pragma once
 
 #include "base/object.h"
@@ -27,12 +30,15 @@ public:
     Path* getNext() const { return next; }
     ConstEdgeArray getEdges() const { return edges; }
     SymbolicState* getState() const { return state; }
+    double getDelay() const { return delay; }
+    void setDelay(double delay) { this->delay = delay; }
 
 private:
     base::Ref<Path> prev;
     Path* next = nullptr;
     const ConstEdgeArray edges;
     SymbolicState* const state;
+    double delay = 0.0;
 };
 
 using PathRef = base::Ref<Path>;

@@ -37,11 +37,24 @@ MinCostSink::MinCostSink(pipeline::Connectable* watched, SymbolicState::CostFunc
 }
 
 bool MinCostSink::put(SymbolicState* state) {
-    const int32_t stateCost = cost != nullptr ? cost(state) : 0;
+    const int32_t stateCost = costOf(state);
     if (stateCost >= bestCost) return true;
     bestCost = stateCost;
     watched->setProperty(pipeline::keys::minCost, &bestCost);
     keep(state);
+    return true;
+}
+
+bool MaxCostSink::put(SymbolicState* state) {
+    const int32_t stateCost = costOf(state);
+    if (stateCost <= bestCost) return true;
+    bestCost = stateCost;
+    keep(state);
+    return true;
+}
+
+bool CollectSuccessorSink::put(TransitionPair* pair) {
+    successors->emplace_back(pair->first, ConstEdgeArray::intern(pair->second.get()));
     return true;
 }
 

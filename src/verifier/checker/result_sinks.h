@@ -15,15 +15,29 @@
 //   TraceStopSink  records the pair of trace indices a liveness search
 //                  reports and stops the search
 //
-// The kept state goes back to its pool with the sink.
+// The kept state goes back to its pool with the sink. Two more sinks of the
+// family, which no query creates:
+//
+//   MaxCostSink           keeps a copy of the first state of greatest cost;
+//                         its best cost starts at -1073741823 (states that
+//                         cost no more are never kept). It sends nothing:
+//                         no bound, no stop. Without a cost function every
+//                         state costs 0.
+//   CollectSuccessorSink  appends every (state, edges) pair to the caller's
+//                         vector, with the edges interned, so that they stay
+//                         valid after the stage that lent them; the states
+//                         are not copied, and the caller owns them
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "dbm/bound.h"
 #include "verifier/checker/witness_pair.h"
 #include "verifier/model/symbolic_state.h"
 #include "verifier/pipeline/connectable.h"
 #include "verifier/pipeline/sink.h"
+#include "verifier/pipeline/transition_pair.h"
 
 class StopSink : public pipeline::Sink<SymbolicState> {
 public:
@@ -38,6 +52,8 @@ public:
 
 protected:
     void keep(SymbolicState* state);
+    // The cost function's value, 0 without one.
+    int32_t costOf(SymbolicState* state) const { return cost != nullptr ? cost(state) : 0; }
 
     pipeline::Connectable* const watched;
     const SymbolicState::CostFunction cost;
@@ -55,6 +71,29 @@ public:
 
 private:
     int32_t bestCost;
+};
+
+class MaxCostSink final : public StopSink {
+public:
+    MaxCostSink(pipeline::Connectable* watched, SymbolicState::CostFunction cost)
+        : StopSink(watched, cost) {}
+
+    bool put(SymbolicState* state) override;
+    int32_t getBestCost() const { return bestCost; }
+
+private:
+    int32_t bestCost = -dbm::infinityValue;
+};
+
+class CollectSuccessorSink final : public pipeline::Sink<TransitionPair> {
+public:
+    explicit CollectSuccessorSink(std::vector<TransitionPair>* successors)
+        : successors(successors) {}
+
+    bool put(TransitionPair* pair) override;
+
+private:
+    std::vector<TransitionPair>* const successors;
 };
 
 class TraceStopSink final : public pipeline::Sink<WitnessPair> {

@@ -1,15 +1,11 @@
 // SystemException: a combination of search options the model checker cannot
 // serve for the model ("$..." message keys, which the client translates).
+// The message is formatted printf-style (printf_exception.h).
 #pragma once
 
-#include <exception>
-#include <string>
+#include "verifier/checker/printf_exception.h"
 
-class SystemException : public std::exception {
+class SystemException : public PrintfException {
 public:
-    explicit SystemException(std::string message) : message(std::move(message)) {}
-    const char* what() const noexcept override { return message.c_str(); }
-
-private:
-    std::string message;
+    explicit SystemException(const char* format, ...) __attribute__((format(printf, 2, 3)));
 };

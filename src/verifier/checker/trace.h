@@ -3,10 +3,11 @@
 // atEnd is false, current and next. current is defined only before the end;
 // a NullTrace answers the empty edge array there.
 //
-//   NullTrace    no step
-//   ConcatTrace  the steps of first, then those of second (both non-empty)
-//   MTSTrace     its own list of steps, which the trace store fills from the
-//                front
+//   NullTrace     no step
+//   OneStepTrace  the one step it is given (no part of the server makes one)
+//   ConcatTrace   the steps of first, then those of second (both non-empty)
+//   MTSTrace      its own list of steps, which the trace store fills from
+//                 the front
 //
 // concatTraces answers second itself when first has no step, first itself
 // when second has none, and a new ConcatTrace otherwise.
@@ -38,6 +39,21 @@ public:
     int32_t length() override { return 0; }
     ConstEdgeArray current() override { return ConstEdgeArray::empty; }
     bool atEnd() override { return true; }
+};
+
+class OneStepTrace final : public Trace {
+public:
+    explicit OneStepTrace(ConstEdgeArray edges) : edges(edges) {}
+
+    void reset() override { done = false; }
+    void next() override { done = true; }
+    int32_t length() override { return 1; }
+    ConstEdgeArray current() override { return edges; }
+    bool atEnd() override { return done; }
+
+private:
+    const ConstEdgeArray edges;
+    bool done = false;
 };
 
 class ConcatTrace final : public Trace {

@@ -211,6 +211,43 @@ TEST_F(Configuration, CriteriaAddTheirClockOrCounterAndCostFunctions) {
     }
 }
 
+// The cost of a slowest trace, which no criterion installs: the largest
+// upper bound of "#tau" over the zones (rounded down, unbounded 1073741823),
+// -1073741823 for no zone.
+TEST_F(Configuration, TheLatestTimeCostIsTheLargestUpperBoundOfTau) {
+    Loaded model("ticker.tm");
+    VerifierOptions options;
+    options.traceKind = 2;
+    options.criterion = 1;
+    ModelChecker checker(&model.document, options);
+    const auto tau = static_cast<uint32_t>(tauClock());
+    PooledStateGuard state(checker.getSystem()->getInitialState());
+    const uint32_t dimension = state.get()->zone.getDimension();
+    const auto zoneBelow = [&](dbm::raw_bound_t tauBelow) {
+        dbm::fed_t zone(dimension);
+        zone.setInit();
+        const dbm::clock_constraint_t below{tau, 0, tauBelow};
+        zone.constrainAll(&below, 1);
+        return zone;
+    };
+    struct Case {
+        std::vector<dbm::raw_bound_t> tauBelow;  // one zone each
+        int32_t cost;
+    };
+    for (const Case& c :
+         {Case{{dbm::lessEqual(4)}, 4}, Case{{dbm::lessThan(3)}, 3},
+          Case{{dbm::lessEqual(2), dbm::lessThan(7), dbm::lessEqual(5)}, 7},
+          Case{{dbm::lessEqual(1), dbm::rawInfinity}, 1073741823}, Case{{}, -1073741823}}) {
+        state.get()->zone = dbm::fed_t(dimension);
+        for (const dbm::raw_bound_t bound : c.tauBelow) {
+            dbm::fed_t zone = zoneBelow(bound);
+            state.get()->zone.appendAll(zone);
+        }
+        ASSERT_EQ(state.get()->zone.size(), c.tauBelow.size());
+        EXPECT_EQ(latestTimeCost(state.get()), c.cost);
+    }
+}
+
 TEST_F(Configuration, OptionsTheModelCannotServeFailConstruction) {
     Loaded ticker("ticker.tm");
     Loaded difference(DIFFERENCE_MODEL);

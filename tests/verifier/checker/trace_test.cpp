@@ -80,6 +80,23 @@ TEST(Traces, ConcatenationYieldsBothPartsAndKeepsALoneOne) {
     EXPECT_EQ(none->current().get(), ConstEdgeArray::empty.get());
 }
 
+TEST(Traces, AOneStepTraceYieldsItsStepOnceAfterEachReset) {
+    Transitions t;
+    MemoryTraceStore store;
+    store.add(ConstEdgeArray(t.a), -1);
+    store.add(ConstEdgeArray(t.b), 0);
+    const TraceRef step(new OneStepTrace(ConstEdgeArray(t.c)));
+    EXPECT_EQ(step->length(), 1);
+    EXPECT_FALSE(step->atEnd());
+    EXPECT_EQ(stepsOf(step), (Steps{t.c}));
+    EXPECT_TRUE(step->atEnd());
+    EXPECT_EQ(stepsOf(step), (Steps{t.c})) << "reset starts again";
+
+    const TraceRef both = concatTraces(store.getTrace(1), step);
+    EXPECT_EQ(both->length(), 2);
+    EXPECT_EQ(stepsOf(both), (Steps{t.b, t.c}));
+}
+
 // Answers every pair with the answer given, releasing the state it owns.
 class Answering : public pipeline::Sink<TransitionPair> {
 public:

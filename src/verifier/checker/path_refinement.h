@@ -1,0 +1,13 @@
+// refinePath: the backward refinement of a chain of Path steps (path.h).
+// From the last step back to the first, the federation of each step's
+// predecessor is cut down to the valuations from which, after the time its
+// state lets pass, the transition into the step leads into the step's
+// federation, itself already cut (System::stepBack). Afterwards every
+// valuation of every step leads along the chain into the last step's
+// federation, which stays as it was. The states are changed in place;
+// errors of stepBack pass and leave the steps not reached yet as they were.
+#pragma once
+
+class Path;
+
+void refinePath(Path* last);
