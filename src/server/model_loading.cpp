@@ -69,12 +69,17 @@ void writeAcceptance(std::ostream& out, KESTO::TimedAutomataSystem& document,
 
 void newXMLSystem2(Session& session) {
     session.releaseModelChecker();
-    std::string text;
-    if (!readBlock(session.in, text))
-        throw ProtocolError("Protocol violation when receiving system");
-
-    auto loaded = std::make_unique<KESTO::TimedAutomataSystem>();
-    servingClientInput([&] { KESTO::loadXmlModelText(text.c_str(), loaded.get(), !oldSyntax()); });
+    std::unique_ptr<KESTO::TimedAutomataSystem> loaded;
+    {
+        // The text is dropped once parsed, before compiling, which is when a
+        // large model's memory peaks.
+        std::string text;
+        if (!readBlock(session.in, text))
+            throw ProtocolError("Protocol violation when receiving system");
+        loaded = std::make_unique<KESTO::TimedAutomataSystem>();
+        servingClientInput(
+            [&] { KESTO::loadXmlModelText(text.c_str(), loaded.get(), !oldSyntax()); });
+    }
     if (loaded->hasErrors()) {
         writeRejection(session.out, *loaded);
         return;

@@ -20,12 +20,14 @@ Symbol::~Symbol() {
     }
 }
 
-Symbol* Symbol::addChild(const std::string& childName, type_t childType) {
+Symbol* Symbol::addChild(const std::string& childName, type_t childType, int32_t childIndex) {
     base::Ref<Symbol> child(new Symbol);
     child->name = childName;
     child->type = std::move(childType);
+    child->index = childIndex;
     child->parent = this;
     Symbol* added = child.get();
+    indexedChildren.emplace(childIndex, added);
     if (lastChild) {
         lastChild->nextSibling = std::move(child);
     } else {
@@ -35,30 +37,30 @@ Symbol* Symbol::addChild(const std::string& childName, type_t childType) {
     return added;
 }
 
-Symbol* Symbol::add(const std::string& childName, type_t childType, void* record) {
+Symbol* Symbol::add(const std::string& childName, type_t childType, void* record,
+                    int32_t childIndex) {
     Symbol* node;
     if (childType.is(REF)) {
-        node = addChild(childName, childType);
+        node = addChild(childName, childType, childIndex);
         node->reference = true;
         node->add(childName, stripReference(childType), nullptr);
     } else if (childType.isIntegral() || childType.is(CLOCK) || childType.is(CHANNEL) ||
                childType.is(LOCATION) || childType.is(SCALAR) || childType.is(COST)) {
-        node = addChild(childName, childType);
+        node = addChild(childName, childType, childIndex);
     } else if (childType.is(ARRAY)) {
-        node = addChild(childName, childType);
+        node = addChild(childName, childType, childIndex);
         node->add("", childType.child(), record);
     } else if (childType.is(RECORD)) {
-        node = addChild(childName, childType);
+        node = addChild(childName, childType, childIndex);
         for (uint32_t i = 0; i < childType.fieldCount(); ++i) {
-            Symbol* field = node->add(childType.fieldName(i), childType.child(i), nullptr);
-            if (field) field->index = static_cast<int32_t>(i);
+            node->add(childType.fieldName(i), childType.child(i), nullptr, static_cast<int32_t>(i));
         }
     } else if (childType.is(PROCESS) || childType.is(PROCESSSET)) {
-        node = addChild(childName, childType);
+        node = addChild(childName, childType, childIndex);
         node->data = record;
         node->addProcessMembers(static_cast<instance_t*>(record));
     } else if (childType.is(FUNCTION)) {
-        node = addChild(childName, childType);
+        node = addChild(childName, childType, childIndex);
         node->data = record;
         node->add("return value", childType[0], nullptr);
         auto* function = static_cast<function_t*>(record);
@@ -90,10 +92,10 @@ void Symbol::addProcessMembers(instance_t* instance) {
     const int32_t parameters = static_cast<int32_t>(instance->parameters.getSize());
     for (int32_t i = 0; i < parameters; ++i) {
         symbol_t s = instance->parameters.getSymbol(i);
-        Symbol* node = members->add(s.getName(), s.getType(), s.getData());
+        Symbol* node = members->add(s.getName(), s.getType(), s.getData(),
+                                    i - (parameters - templateParameters));
         if (!node) continue;
-        node->index = i - (parameters - templateParameters);
-        node->symbol = s;
+        members->declare(node, s);
         node->parameter = true;
         node->initialise = true;
         node->value = instance->mapping[s];
@@ -101,10 +103,9 @@ void Symbol::addProcessMembers(instance_t* instance) {
     const frame_t& frame = templ->frame;
     for (int32_t i = templateParameters; i < static_cast<int32_t>(frame.getSize()); ++i) {
         symbol_t s = frame.getSymbol(i);
-        Symbol* node = members->add(s.getName(), s.getType(), s.getData());
+        Symbol* node = members->add(s.getName(), s.getType(), s.getData(), i);
         if (!node) continue;
-        node->index = i;
-        node->symbol = s;
+        members->declare(node, s);
         node->parameter = false;
     }
 }
@@ -112,12 +113,14 @@ void Symbol::addProcessMembers(instance_t* instance) {
 void Symbol::addFrame(const frame_t& frame) {
     for (uint32_t i = 0; i < frame.getSize(); ++i) {
         symbol_t s = frame.getSymbol(static_cast<int32_t>(i));
-        Symbol* node = add(s.getName(), s.getType(), s.getData());
-        if (node) {
-            node->index = static_cast<int32_t>(i);
-            node->symbol = s;
-        }
+        Symbol* node = add(s.getName(), s.getType(), s.getData(), static_cast<int32_t>(i));
+        if (node) declare(node, s);
     }
+}
+
+void Symbol::declare(Symbol* child, const symbol_t& declared) {
+    child->symbol = declared;
+    declaredChildren.emplace(declared, child);
 }
 
 Symbol* Symbol::find(const symbol_t& declared) {
@@ -125,18 +128,15 @@ Symbol* Symbol::find(const symbol_t& declared) {
     // process set, results) are never found by name.
     if (declared == symbol_t()) return nullptr;
     for (Symbol* scope = this; scope; scope = scope->parent) {
-        for (Symbol* child = scope->firstChild.get(); child; child = child->nextSibling.get()) {
-            if (child->symbol == declared) return child;
-        }
+        auto it = scope->declaredChildren.find(declared);
+        if (it != scope->declaredChildren.end()) return it->second;
     }
     return nullptr;
 }
 
 Symbol* Symbol::findByIndex(int32_t i) {
-    for (Symbol* child = firstChild.get(); child; child = child->nextSibling.get()) {
-        if (child->index == i) return child;
-    }
-    return nullptr;
+    auto it = indexedChildren.find(i);
+    return it == indexedChildren.end() ? nullptr : it->second;
 }
 
 int32_t Symbol::getAbsoluteOffset() const {
@@ -166,7 +166,7 @@ int32_t Symbol::visitBlockStatement(BlockStatement* stat) {
 
 int32_t Symbol::visitIterationStatement(IterationStatement* stat) {
     Symbol* node = add(stat->symbol.getName(), stat->symbol.getType(), nullptr);
-    if (node) node->symbol = stat->symbol;
+    if (node) declare(node, stat->symbol);
     return AbstractStatementVisitor::visitIterationStatement(stat);
 }
 

@@ -10,7 +10,10 @@
 // VariableTable cells its declaration occupies: `offset` relative to its
 // parent, `size` in cells. The compiler's declaration passes fill offsets
 // and sizes; code generation resolves identifiers with find and record
-// fields with findByIndex.
+// fields with findByIndex. A node indexes its children by the symbol that
+// declared them and by their index, so that either lookup costs a
+// logarithmic step per scope however many names a scope holds (a template
+// has a child per location).
 //
 // A node owns its first child and its next sibling; releasing the root
 // releases the tree. Parameters of a process are indexed by their position
@@ -20,6 +23,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <string>
 
 #include "base/object.h"
@@ -38,12 +42,14 @@ public:
     Symbol(const Symbol&) = delete;
     Symbol& operator=(const Symbol&) = delete;
 
-    // Appends a node with the name and type as the last child.
-    Symbol* addChild(const std::string& childName, KESTO::type_t childType);
+    // Appends a node with the name, type and index as the last child.
+    Symbol* addChild(const std::string& childName, KESTO::type_t childType, int32_t childIndex = 0);
     // The node (with its subtree) of one declaration with its document record
-    // (variable, function, instance or location record, or null); null for
-    // declarations without cells (type definitions, templates, void).
-    Symbol* add(const std::string& childName, KESTO::type_t childType, void* record);
+    // (variable, function, instance or location record, or null) and its index;
+    // null for declarations without cells (type definitions, templates, void;
+    // a void one still gets a node, of index 0).
+    Symbol* add(const std::string& childName, KESTO::type_t childType, void* record,
+                int32_t childIndex = 0);
     // add for every symbol of the frame, indexed by frame position.
     void addFrame(const KESTO::frame_t& frame);
     // The first child of this node, then of each ancestor, declared by the
@@ -69,17 +75,29 @@ public:
     int32_t upper = 0;
     int32_t frameStart = 0;
     uint32_t size = 0;
-    int32_t index = 0;
-    KESTO::symbol_t symbol;
     uint32_t offset = 0;
     void* data = nullptr;
     base::Ref<Symbol> firstChild;
     base::Ref<Symbol> nextSibling;
     Symbol* parent = nullptr;
 
+    // The symbol that declared this node, or the empty one.
+    const KESTO::symbol_t& getSymbol() const { return symbol; }
+    // Fixed when the node is added: a record field's position, a frame
+    // position, 0 for nodes without one.
+    int32_t getIndex() const { return index; }
+
 private:
     void addProcessMembers(KESTO::instance_t* instance);
+    // Records that the child (of this node) was declared by the symbol.
+    void declare(Symbol* child, const KESTO::symbol_t& declared);
+
+    int32_t index = 0;
+    KESTO::symbol_t symbol;
     Symbol* lastChild = nullptr;
+    // The first child with each index, and the first declared by each symbol.
+    std::map<int32_t, Symbol*> indexedChildren;
+    std::map<KESTO::symbol_t, Symbol*> declaredChildren;
 };
 
 // The type with every reference removed, prefixes kept.

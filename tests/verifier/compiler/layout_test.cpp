@@ -2,6 +2,10 @@
 // printed, and how names resolve.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "base/process_time.h"
 #include "compiler_fixture.h"
 
 using namespace fixture;
@@ -50,15 +54,15 @@ int f(int v) { return v; }
     Symbol* f = model.global("f");
     Symbol* s = model.global("s");
     Symbol* g = model.global("g");
-    EXPECT_EQ(f->find(g->symbol), g);
-    EXPECT_EQ(f->find(f->firstChild->nextSibling->symbol), f->firstChild->nextSibling.get());
+    EXPECT_EQ(f->find(g->getSymbol()), g);
+    EXPECT_EQ(f->find(f->firstChild->nextSibling->getSymbol()), f->firstChild->nextSibling.get());
     // The field's symbol is the record type's, not a global: no node.
     KESTO::expression_t field = model.parse("s.a");
     EXPECT_EQ(f->find(field[0].getSymbol()), s);
     EXPECT_EQ(model.compiler->getRoot()->find(KESTO::symbol_t()), nullptr);
     // The type definition takes frame position 2 without a node.
-    EXPECT_EQ(s->index, 1);
-    EXPECT_EQ(g->index, 3);
+    EXPECT_EQ(s->getIndex(), 1);
+    EXPECT_EQ(g->getIndex(), 3);
     EXPECT_EQ(model.compiler->getRoot()->findByIndex(2), nullptr);
 }
 
@@ -83,6 +87,37 @@ system P, R;
         Symbol* member = members->findByIndex(e.getIndex());
         ASSERT_NE(member, nullptr);
         EXPECT_EQ(member->name, std::string(access).substr(std::string(access).find('.') + 1));
+    }
+}
+
+// A template's scope holds a name per location, tens of thousands in a
+// generated model, and code generation looks names up in it for every
+// identifier. Each of 50,000 locations looked up by symbol and by index:
+// scanning the scope would take 2.5 billion steps (seconds even in an
+// optimised build), the indexed lookups take milliseconds; the bound on the
+// processor time lies far from both.
+TEST(SymbolTree, LookupsInALargeScopeScanNothing) {
+    constexpr int32_t count = 50000;
+    constexpr double boundSeconds = 2.0;
+    KESTO::frame_t frame = KESTO::frame_t::makeFrame();
+    const KESTO::type_t location = KESTO::type_t::makePrimitive(KESTO::LOCATION);
+    for (int32_t i = 0; i < count; ++i) frame.addSymbol("L" + std::to_string(i), location);
+    base::Ref<Symbol> scope(new Symbol);
+    scope->addFrame(frame);
+    std::vector<Symbol*> nodes;
+    for (Symbol* node = scope->firstChild.get(); node; node = node->nextSibling.get()) {
+        nodes.push_back(node);
+    }
+    ASSERT_EQ(nodes.size(), static_cast<size_t>(count));
+
+    const double start = base::processSeconds();
+    for (int32_t i = count - 1; i >= 0; --i) {
+        ASSERT_EQ(scope->find(frame.getSymbol(i)), nodes[i]);
+        ASSERT_EQ(scope->findByIndex(i), nodes[i]);
+        if (i % 1000 == 0) {
+            ASSERT_LT(base::processSeconds() - start, boundSeconds)
+                << "looked up " << count - i << " of " << count << " names";
+        }
     }
 }
 
