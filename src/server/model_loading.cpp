@@ -74,7 +74,7 @@ void newXMLSystem2(Session& session) {
         throw ProtocolError("Protocol violation when receiving system");
 
     auto loaded = std::make_unique<KESTO::TimedAutomataSystem>();
-    servingClientInput([&] { KESTO::loadXmlModelText(text.c_str(), loaded.get(), !oldSyntax()); });
+    servingClientInput([&] { KESTO::loadXmlModelText(text, loaded.get(), !oldSyntax()); });
     if (loaded->hasErrors()) {
         writeRejection(session.out, *loaded);
         return;
