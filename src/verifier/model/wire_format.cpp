@@ -63,7 +63,7 @@ public:
 
     // Reads the next line; true when it is exactly ".".
     bool readEnd() {
-        line.read(in, maxLineLength);
+        next();
         return line.is(".");
     }
     void expectEnd(const char* message) {
@@ -75,11 +75,16 @@ public:
         return readInteger(line.text());
     }
     int32_t readNumber() {
-        line.read(in, maxLineLength);
+        next();
         return number();
     }
 
 private:
+    void next() {
+        line.read(in, maxLineLength);
+        if (line.holdsNul()) throw ProtocolError("NUL byte in state");
+    }
+
     std::istream& in;
     ProtocolLine line;
 };

@@ -22,10 +22,11 @@ class System;
 // caller releases it. On malformed input it throws ProtocolError with the text
 // of the place, after giving the state back to the pool; the lines read stay
 // consumed. A line has at most 98 characters: a longer one is read to its end
-// and rejected as a number or as an end line. A group's raw bound must lie in
-// the range of the zone library (dbm/bound.h), which holds every bound the
-// writer writes, else "Bad constraint"; the raw bound of infinity (and the
-// word above it) is accepted and constrains nothing. Groups whose closure
+// and rejected as a number or as an end line. A line holding a NUL byte is
+// refused with "NUL byte in state". A group's raw bound must lie in the range
+// of the zone library (dbm/bound.h), which holds every bound the writer
+// writes, else "Bad constraint"; the raw bound of infinity (and the word
+// above it) is accepted and constrains nothing. Groups whose closure
 // needs a bound out of that range are refused with "Bad constraint" too.
 // Groups that contradict each other are no error: the zone becomes empty, and
 // later groups are still read and checked. Variable

@@ -20,6 +20,7 @@ using dbm::lessEqual;
 using dbm::lessThan;
 using fixture::SmallModel;
 using fixture::zoneOf;
+using namespace std::string_literals;
 
 using WireFormat = fixture::ModelTablesTest;
 
@@ -252,6 +253,9 @@ TEST_F(WireFormat, ReaderRejectsMalformedStates) {
         {control + ".\n" + values + ".\r\n", "No terminating . after integer assignment"},
         {control + ".\n" + values + "." + std::string(120, ' ') + "\n",
          "No terminating . after integer assignment"},
+        {"0\0\n"s, "NUL byte in state"},
+        {control + ".\n" + values + ".\0\n"s, "NUL byte in state"},
+        {control + ".\n" + values + "." + std::string(120, ' ') + "\0\n"s, "NUL byte in state"},
     };
     SymbolicState::create(model.system.get())->release();
     for (const Case& c : cases) {
