@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const bool newSyntax : {true, false}) {
         KESTO::TimedAutomataSystem document;
         try {
-            KESTO::loadXmlModelText(text.c_str(), &document, newSyntax);
+            KESTO::loadXmlModelText(text, &document, newSyntax);
         } catch (const std::exception&) {
             continue;
         }

@@ -68,6 +68,7 @@ int runCommandLoop(Session& session) {
     while (line.read(session.in, maxCommandLength)) {
         if (line.is("")) continue;
         try {
+            if (line.holdsNul()) throw ProtocolError("NUL byte in command line");
             const Command* command = findCommand(line.text());
             if (!command) throw ProtocolError(std::string(line.text()) + ": Unknown command");
             if (!command->handler) return 0;

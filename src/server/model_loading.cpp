@@ -78,7 +78,7 @@ void newXMLSystem2(Session& session) {
             throw ProtocolError("Protocol violation when receiving system");
         loaded = std::make_unique<KESTO::TimedAutomataSystem>();
         servingClientInput(
-            [&] { KESTO::loadXmlModelText(text.c_str(), loaded.get(), !oldSyntax()); });
+            [&] { KESTO::loadXmlModelText(text, loaded.get(), !oldSyntax()); });
     }
     if (loaded->hasErrors()) {
         writeRejection(session.out, *loaded);

@@ -174,6 +174,7 @@ void setOptions(Session& session) {
     for (;;) {
         if (!line.read(session.in, maxOptionLength))
             throw ProtocolError("Protocol violation when receiving options");
+        if (line.holdsNul()) throw ProtocolError("NUL byte in option line");
         if (line.is(".")) break;
         // No option line is that long.
         if (line.truncated()) throw ProtocolError("Syntax error");

@@ -81,6 +81,9 @@ void modelCheck(Session& session) {
     KESTO::TimedAutomataSystem& document = *session.getDocument();
     const ClearedMessages cleared(document);
 
+    // The parser takes the text up to its first NUL byte: a NUL would cut the
+    // property short.
+    if (text.find('\0') != std::string::npos) throw InputError("NUL byte in property");
     const base::Ref<PropertyBuilder> builder = checker.createPropertyBuilder();
     servingClientInput([&] { builder->parse(text.c_str()); });
     if (document.hasErrors()) throw InputError(document.getErrors().front().message);

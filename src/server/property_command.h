@@ -5,8 +5,9 @@
 // trace, or the trace: its length and the length of its second part, the
 // initial state, every transition followed by the state it leads to, and
 // ".". Trace states always list the minimal constraints of their zone. A
-// property with errors is answered with the first of them; the document's
-// errors and warnings are cleared after every property.
+// property with errors is answered with the first of them, one holding a NUL
+// byte with "NUL byte in property"; the document's errors and warnings are
+// cleared after every property.
 #pragma once
 
 #include "server/session.h"

@@ -9,7 +9,9 @@
 namespace {
 
 using session::banner;
+using session::error;
 using session::unknown;
+using namespace std::string_literals;
 
 // The answer of getOptionsInfo, a fixed line.
 const std::string optionsInfo =
@@ -66,6 +68,8 @@ TEST(CommandLoop, SessionsAnswerByteForByte) {
          unknown("abcdefghijklmn"), 0},
         {"blanks and other bytes in an unknown line", " version\nver\tsion\n",
          unknown(" version") + unknown("ver\tsion"), 0},
+        {"a NUL byte is in no command word", "vers\0ion\nquit\0\ngetOptionsInfo\n"s,
+         error("NUL byte in command line") + error("NUL byte in command line") + optionsInfo, 0},
     };
     for (const Session& s : sessions) {
         int status = -1;

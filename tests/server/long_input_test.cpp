@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "server_process.h"
 #include "session_fixture.h"
 
 namespace {
@@ -39,6 +40,20 @@ TEST(LongInput, AModelOfTenMegabytes) {
     std::string fischer = testModel("fischer");
     fischer.insert(fischer.find("<nta>") + 5, comments);
     expectSession(load(fischer), session::testModelAccepted("fischer"));
+}
+
+// A text node past the XML library's limit is its error, with its place
+// (the column where the library gave up, after a chunk of its input).
+TEST(LongInput, ATextNodeBeyondTheLibrarysLimit) {
+    int status = -1;
+    const std::string answers = runSession(
+        load("<nta><declaration>int v;" + std::string(megabytes10, ' ') + "</declaration></nta>"),
+        status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(
+        answers.starts_with(session::banner + std::string("error\nXML error at line 1, column ")))
+        << answers;
+    EXPECT_TRUE(answers.ends_with(": xmlSAX2Characters: huge text node\n.\n")) << answers;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "server_process.h"
 #include "session_fixture.h"
@@ -98,17 +99,24 @@ TEST(ModelLoading, WhatARejectedModelLeavesCurrent) {
                   loopAccepted + error("Division by zero") + error("No system received"));
 }
 
+// The XML library's reason comes with its place in the block; a document
+// that merely ends early is answered as such.
 TEST(ModelLoading, MalformedDocumentsAreErrorsAndTheServerGoesOn) {
-    const std::string documents[] = {"<nta><foo/></nta>", "<nta><declaration>int v;", "hello",
-                                     "<nta></nta", "\n"};
-    const std::string messages[] = {"Unknown tag in XML file", "Unexpected end of XML document",
-                                    "Unexpected end of XML document",
-                                    "Unexpected end of XML document",
-                                    "Unexpected end of XML document"};
-    for (std::size_t k = 0; k < std::size(documents); ++k) {
-        SCOPED_TRACE(documents[k]);
-        expectSession(load(loop) + load(documents[k]) + "getInitialState\n",
-                      loopAccepted + error(messages[k]) + loopInitial);
+    const std::pair<std::string, const char*> cases[] = {
+        {"<nta><foo/></nta>", "Unknown tag in XML file"},
+        {"<nta><declaration>int v;", "Unexpected end of XML document"},
+        {"\n", "Unexpected end of XML document"},
+        {"<nta></nta", "XML error at line 2, column 1: expected '>'"},
+        {"<nta>\n<declaration>int v;</nta>",
+         "XML error at line 2, column 26: Opening and ending tag mismatch: declaration line 2 and "
+         "nta"},
+        {std::string("<nta><declaration>int v;\0</declaration></nta>", 46),
+         "XML error at line 1, column 25: Char 0x0 out of allowed range"},
+    };
+    for (const auto& [document, message] : cases) {
+        SCOPED_TRACE(document);
+        expectSession(load(loop) + load(document) + "getInitialState\n",
+                      loopAccepted + error(message) + loopInitial);
     }
 }
 
@@ -135,8 +143,8 @@ TEST(ModelLoading, OldSyntaxOnlyUnderItsSwitch) {
 
 TEST(ModelLoading, CompileOnlyDumpsTheFirstModelAndEnds) {
     int status = -1;
-    const std::string answer = runSession(load(loop) + "getInitialState\n", status,
-                                          {"TEMPRA_COMPILE_ONLY="});
+    const std::string answer =
+        runSession(load(loop) + "getInitialState\n", status, {"TEMPRA_COMPILE_ONLY="});
     EXPECT_TRUE(answer.starts_with(std::string(session::banner) + "layout\n")) << answer;
     EXPECT_EQ(answer.find("ok\n", 5), std::string::npos) << answer;
     EXPECT_EQ(status, 0);

@@ -10,6 +10,7 @@ using session::error;
 using session::expectSession;
 using session::options;
 using session::unknown;
+using namespace std::string_literals;
 
 TEST(OptionCommands, ValidOptionLinesAnswerOk) {
     // Out-of-range order, hashsize and extrapolation values and unknown
@@ -45,6 +46,12 @@ TEST(OptionCommands, AnErrorLeavesTheRestOfTheBlockToTheCommandLoop) {
         {"representation 4", "Invalid representation"},
         {"representation -1", "Invalid representation"},
         {"order " + std::string(200, '1'), "Syntax error"},
+        // Taken up to the NUL byte, the value would be a size that is
+        // ignored, the name no option's.
+        {"hashsize 2\0"
+         "7"s,
+         "NUL byte in option line"},
+        {"order\0 1"s, "NUL byte in option line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -17,6 +17,7 @@ using session::state;
 using session::testModel;
 using session::transition;
 using session::unknown;
+using namespace std::string_literals;
 
 // Process P with clock x and v = 1: from idle (no invariant) to a
 // (invariant x <= 4) under x <= 5, resetting x; to b (invariant x <= 1) under
@@ -80,11 +81,13 @@ TEST(PropertyCommand, OptimalTracesHideTheirClockAndCounter) {
 
 TEST(PropertyCommand, FaultyPropertiesAreErrorsAndTheNextOneIsChecked) {
     struct Case {
-        const char* block;
+        std::string block;
         const char* message;
     };
     const Case cases[] = {
         {"E<> P.a and", "syntax error, unexpected '\\n'"},
+        // Cut at the NUL byte, it would hold.
+        {"E<> P.a\0 and false"s, "NUL byte in property"},
         {"E<> P.a\nE<> P.b", "Can only handle one property at a time"},
         {"", "Can only handle one property at a time"},
         {"E<> P.c", "P $has_no_member_named c"},

@@ -14,6 +14,7 @@ using session::load;
 using session::state;
 using session::transition;
 using session::unknown;
+using namespace std::string_literals;
 
 // One process P with a clock x and a global v = 1. From idle (no invariant)
 // edge 1 goes to a (invariant x <= 4) under x <= 5, resetting x; edge 2 to b
@@ -106,6 +107,15 @@ TEST(Simulation, MalformedStatesAreErrorsAndTheirRestIsReadAsCommands) {
         {"0\n.\n.\n.\n", "Bad integer value"},
         {"0\n.\n.\n1\n1\n", "No terminating . after integer assignment"},
         {"0\n.\n.\n" + std::string(200, '1') + "\n", "Bad integer value"},
+        {"0\n.\n.\n1\0\n"s, "NUL byte in state"},
+        // A number fills its line.
+        {"0x1\n", "Bad integer value"},
+        {"0\n.\n1 2\n", "Bad integer value"},
+        {"0\n.\n1\n0\n1e3\n", "Bad integer value"},
+        {"0\n.\n.\n1abc\n", "Bad integer value"},
+        // v is an int: [-32768, 32767].
+        {"0\n.\n.\n40000\n", "Value of v is out of range"},
+        {"0\n.\n.\n-2147483648\n", "Value of v is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -5,12 +5,14 @@
 #include <climits>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "modellang/parser/abstract_builder.h"
 #include "modellang/parser/grammar.h"
 #include "modellang/parser/keywords.h"
 #include "modellang/parser/parser.h"
 #include "modellang/parser/position_tracker.h"
+#include "modellang/parser/xml_error_capture.h"
 #include "modellang/type_exception.h"
 
 namespace KESTO {
@@ -48,32 +50,41 @@ int32_t labelPart(const std::string& kind) {
     return -1;
 }
 
-int32_t read(xmlTextReaderPtr reader, AbstractBuilder* builder, bool newSyntax) {
+// Opens the text reader and walks the document, with the library's errors
+// captured from the start.
+template <typename Open>
+int32_t read(Open open, AbstractBuilder* builder, bool newSyntax) {
+    const XMLErrorCapture libraryErrors;
+    xmlTextReaderPtr reader = open();
     if (reader == nullptr) return -1;
-    XMLReader(reader, builder, newSyntax).readDocument();
+    XMLReader(reader, builder, newSyntax, libraryErrors).readDocument();
     return 0;
 }
 
 }  // namespace
 
-int32_t readXMLBuffer(const char* text, AbstractBuilder* builder, bool newSyntax) {
-    size_t length = std::strlen(text);
-    if (length > INT_MAX) return -1;
+int32_t readXMLBuffer(std::string_view text, AbstractBuilder* builder, bool newSyntax) {
+    if (text.size() > INT_MAX) return -1;
     return read(
-        xmlReaderForMemory(text, static_cast<int>(length), nullptr, nullptr, MEMORY_OPTIONS),
+        [text] {
+            return xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                      MEMORY_OPTIONS);
+        },
         builder, newSyntax);
 }
 
 int32_t readXMLFile(const char* fileName, AbstractBuilder* builder, bool newSyntax) {
-    return read(xmlReaderForFile(fileName, nullptr, FILE_OPTIONS), builder, newSyntax);
+    return read([fileName] { return xmlReaderForFile(fileName, nullptr, FILE_OPTIONS); }, builder,
+                newSyntax);
 }
 
 void XMLReader::FreeReader::operator()(_xmlTextReader* reader) const {
     xmlFreeTextReader(reader);
 }
 
-XMLReader::XMLReader(_xmlTextReader* reader, AbstractBuilder* builder, bool newSyntax)
-    : reader(reader), builder(builder), newSyntax(newSyntax) {
+XMLReader::XMLReader(_xmlTextReader* reader, AbstractBuilder* builder, bool newSyntax,
+                     const XMLErrorCapture& libraryErrors)
+    : libraryErrors(libraryErrors), reader(reader), builder(builder), newSyntax(newSyntax) {
     next();
 }
 
@@ -100,7 +111,8 @@ void XMLReader::next() {
         if (path.pop() != getElement()) throw std::runtime_error("Invalid nesting in XML document");
     }
     if (xmlTextReaderRead(reader.get()) != 1) {
-        throw std::runtime_error("Unexpected end of XML document");
+        const std::string& error = libraryErrors.message();
+        throw std::runtime_error(error.empty() ? "Unexpected end of XML document" : error);
     }
     if (getNodeType() == XML_READER_TYPE_ELEMENT) path.push(getElement());
 }

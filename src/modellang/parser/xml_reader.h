@@ -18,7 +18,9 @@
 // then moves on to the next element. Structural faults of the document
 // (unknown element, broken nesting, premature end or malformed XML, missing
 // nta, source or target, unresolvable reference) throw std::runtime_error and
-// end the walk; so do the builder's other exceptions. The document is read
+// end the walk; so do the builder's other exceptions. Where the XML library
+// stops on a malformed document, the message is the library's first error
+// (xml_error_capture.h); standard error stays silent. The document is read
 // with no entity substitution, no DTD loading and no network access. Reading
 // drives the module-wide parser: one document at a time.
 #pragma once
@@ -28,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "modellang/parser/element_path.h"
 
@@ -36,10 +39,12 @@ struct _xmlTextReader;
 namespace KESTO {
 
 class AbstractBuilder;
+class XMLErrorCapture;
 
-// Reads a zero-terminated document from memory. Answers -1 when the text
-// cannot be opened (nothing is reported then), 0 after the walk.
-int32_t readXMLBuffer(const char* text, AbstractBuilder* builder, bool newSyntax);
+// Reads a document from memory, every byte of the text (a NUL byte too, which
+// the XML library refuses). Answers -1 when the text cannot be opened
+// (nothing is reported then), 0 after the walk.
+int32_t readXMLBuffer(std::string_view text, AbstractBuilder* builder, bool newSyntax);
 
 // The same for a file; text nodes of white space only are dropped.
 int32_t readXMLFile(const char* fileName, AbstractBuilder* builder, bool newSyntax);
@@ -47,8 +52,11 @@ int32_t readXMLFile(const char* fileName, AbstractBuilder* builder, bool newSynt
 class XMLReader {
 public:
     // Takes over the text reader (also when construction throws) and steps
-    // onto the document's first node.
-    XMLReader(_xmlTextReader* reader, AbstractBuilder* builder, bool newSyntax);
+    // onto the document's first node. libraryErrors must capture the
+    // library's errors from before the text reader is made to the walk's
+    // end.
+    XMLReader(_xmlTextReader* reader, AbstractBuilder* builder, bool newSyntax,
+              const XMLErrorCapture& libraryErrors);
     XMLReader(const XMLReader&) = delete;
     XMLReader& operator=(const XMLReader&) = delete;
     virtual ~XMLReader();
@@ -91,6 +99,7 @@ private:
     struct FreeReader {
         void operator()(_xmlTextReader* reader) const;
     };
+    const XMLErrorCapture& libraryErrors;
     std::unique_ptr<_xmlTextReader, FreeReader> reader;
     std::map<std::string, std::string> locationNames;  // location id -> name
     AbstractBuilder* builder;

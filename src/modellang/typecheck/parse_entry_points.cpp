@@ -37,7 +37,7 @@ int32_t loadXml(Reader read, TimedAutomataSystem* system, bool newSyntax) {
 
 }  // namespace
 
-int32_t loadXmlModelText(const char* text, TimedAutomataSystem* system, bool newSyntax) {
+int32_t loadXmlModelText(std::string_view text, TimedAutomataSystem* system, bool newSyntax) {
     return loadXml([text](AbstractBuilder* b, bool s) { return readXMLBuffer(text, b, s); }, system,
                    newSyntax);
 }

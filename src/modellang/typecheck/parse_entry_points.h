@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "modellang/expression.h"
 
@@ -20,11 +21,11 @@ namespace KESTO {
 
 class TimedAutomataSystem;
 
-// A zero-terminated XML model document. Answers 0 after reading, whether or
-// not it found errors, and -1 when the text cannot be opened as XML at all;
-// the document then holds an error at "/nta" too, so that it is never taken
-// for an empty model.
-int32_t loadXmlModelText(const char* text, TimedAutomataSystem* system, bool newSyntax);
+// An XML model document, every byte of the text. Answers 0 after reading,
+// whether or not it found errors, and -1 when the text cannot be opened as
+// XML at all; the document then holds an error at "/nta" too, so that it is
+// never taken for an empty model.
+int32_t loadXmlModelText(std::string_view text, TimedAutomataSystem* system, bool newSyntax);
 // The same for an XML file given by name.
 int32_t loadXmlModelFile(const char* fileName, TimedAutomataSystem* system, bool newSyntax);
 

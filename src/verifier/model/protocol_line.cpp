@@ -4,6 +4,7 @@ bool ProtocolLine::read(std::istream& in, std::size_t maxLength) {
     using traits = std::istream::traits_type;
     line.clear();
     cut = false;
+    nul = false;
     std::streambuf* source = in.rdbuf();
     auto c = source->sbumpc();
     if (traits::eq_int_type(c, traits::eof())) {
@@ -12,6 +13,7 @@ bool ProtocolLine::read(std::istream& in, std::size_t maxLength) {
     }
     for (; !traits::eq_int_type(c, traits::eof()); c = source->sbumpc()) {
         if (c == '\n') return true;
+        if (c == '\0') nul = true;
         if (line.size() < maxLength) {
             line.push_back(traits::to_char_type(c));
         } else {

@@ -3,6 +3,10 @@
 // end of input, carriage returns and blanks included. A line keeps at most a
 // given number of characters; the rest of a longer one is read and dropped,
 // so the next read starts at the next line whatever the line's length.
+//
+// A NUL byte is kept like any other, but no reader may take such a line:
+// wherever client text becomes a C string it would end there, and the line
+// would be read as a shorter one. Readers refuse it (holdsNul).
 #pragma once
 
 #include <cstddef>
@@ -21,8 +25,11 @@ public:
     bool truncated() const { return cut; }
     // The whole line is exactly this text.
     bool is(std::string_view whole) const { return !cut && line == whole; }
+    // Some byte of the line, kept or dropped, is NUL.
+    bool holdsNul() const { return nul; }
 
 private:
     std::string line;
     bool cut = false;
+    bool nul = false;
 };

@@ -29,6 +29,8 @@ struct VariableInfo {
     // Internal variables of the verifier ("#depth" and the like) are named
     // "#..." and are never shown to the client.
     bool isHidden() const { return !name.empty() && name[0] == '#'; }
+    // The value lies in the variable's range.
+    bool holds(int32_t value) const { return value >= minimum && value <= maximum; }
 };
 
 class VariableInfoTable {

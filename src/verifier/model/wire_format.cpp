@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 
 #include "dbm/bound_out_of_range.h"
@@ -25,6 +26,25 @@ constexpr std::size_t maxLineLength = 98;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The value of an optional sign ("+" only where plus is allowed) and decimal
+// digits at text[k], k moved past them; none where no digit is there or the
+// number is outside 32 bits.
+std::optional<int32_t> signedDecimal(std::string_view text, std::size_t& k, bool plus) {
+    const bool negative = k < text.size() && text[k] == '-';
+    if (negative || (plus && k < text.size() && text[k] == '+')) ++k;
+    const std::size_t firstDigit = k;
+    // Past 2^32 the magnitude stops growing: it is out of range already.
+    int64_t magnitude = 0;
+    for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) {
+        magnitude = std::min<int64_t>(magnitude * 10 + (text[k] - '0'), int64_t{1} << 32);
+    }
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (k == firstDigit || value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(value);
 }
 
 void writeGroup(std::ostream& out, uint32_t i, uint32_t j, dbm::raw_bound_t raw) {
@@ -63,23 +83,33 @@ public:
 
     // Reads the next line; true when it is exactly ".".
     bool readEnd() {
-        line.read(in, maxLineLength);
+        next();
         return line.is(".");
     }
     void expectEnd(const char* message) {
         if (!readEnd()) throw ProtocolError(message);
     }
-    // The number on the line read last, or on the next line.
+    // The number on the line read last, or on the next line: an optional
+    // minus sign and decimal digits, the whole line.
     int32_t number() const {
-        if (line.truncated()) throw ProtocolError("Bad integer value");
-        return readInteger(line.text());
+        const std::string_view text = line.text();
+        std::size_t end = 0;
+        const std::optional<int32_t> value = signedDecimal(text, end, false);
+        if (!value || end != text.size() || line.truncated())
+            throw ProtocolError("Bad integer value");
+        return *value;
     }
     int32_t readNumber() {
-        line.read(in, maxLineLength);
+        next();
         return number();
     }
 
 private:
+    void next() {
+        line.read(in, maxLineLength);
+        if (line.holdsNul()) throw ProtocolError("NUL byte in state");
+    }
+
     std::istream& in;
     ProtocolLine line;
 };
@@ -130,11 +160,21 @@ void readZone(LineReader& lines, dbm::fed_t& federation) {
     federation.assignZone(zone);
 }
 
+// A variable's value, in its range as every value of the model's own is.
+int32_t readValue(LineReader& lines, const VariableInfo& variable) {
+    const int32_t value = lines.readNumber();
+    if (!variable.holds(value))
+        throw ProtocolError("Value of " + variable.name + " is out of range");
+    return value;
+}
+
 void readVariables(LineReader& lines, SymbolicState& state) {
-    for (uint32_t k = 0; k < state.integers.size(); ++k) state.integers[k] = lines.readNumber();
+    for (uint32_t k = 0; k < state.integers.size(); ++k)
+        state.integers[k] = readValue(lines, integerInfoTable().at(static_cast<int32_t>(k)));
     state.metas.initialiseHidden(metaInfoTable());
     for (const VariableInfo& meta : metaInfoTable().entries()) {
-        if (!meta.isHidden()) state.metas[static_cast<uint32_t>(meta.index)] = lines.readNumber();
+        if (!meta.isHidden())
+            state.metas[static_cast<uint32_t>(meta.index)] = readValue(lines, meta);
     }
     lines.expectEnd("No terminating . after integer assignment");
 }
@@ -171,17 +211,7 @@ SymbolicState* readSymbolicState(std::istream& in, System& system) {
 int32_t readInteger(std::string_view text) {
     std::size_t k = 0;
     while (k < text.size() && isBlank(text[k])) ++k;
-    const bool negative = k < text.size() && text[k] == '-';
-    if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
-    const std::size_t firstDigit = k;
-    // Past 2^32 the magnitude stops growing: it is out of range already.
-    int64_t magnitude = 0;
-    for (; k < text.size() && text[k] >= '0' && text[k] <= '9'; ++k) {
-        magnitude = std::min<int64_t>(magnitude * 10 + (text[k] - '0'), int64_t{1} << 32);
-    }
-    const int64_t value = negative ? -magnitude : magnitude;
-    if (k == firstDigit || value < std::numeric_limits<int32_t>::min() ||
-        value > std::numeric_limits<int32_t>::max())
-        throw ProtocolError("Bad integer value");
-    return static_cast<int32_t>(value);
+    const std::optional<int32_t> value = signedDecimal(text, k, true);
+    if (!value) throw ProtocolError("Bad integer value");
+    return *value;
 }

@@ -22,18 +22,22 @@ class System;
 // caller releases it. On malformed input it throws ProtocolError with the text
 // of the place, after giving the state back to the pool; the lines read stay
 // consumed. A line has at most 98 characters: a longer one is read to its end
-// and rejected as a number or as an end line. A group's raw bound must lie in
-// the range of the zone library (dbm/bound.h), which holds every bound the
-// writer writes, else "Bad constraint"; the raw bound of infinity (and the
-// word above it) is accepted and constrains nothing. Groups whose closure
+// and rejected as a number or as an end line. A line holding a NUL byte is
+// refused with "NUL byte in state". A group's raw bound must lie in the range
+// of the zone library (dbm/bound.h), which holds every bound the writer
+// writes, else "Bad constraint"; the raw bound of infinity (and the word
+// above it) is accepted and constrains nothing. Groups whose closure
 // needs a bound out of that range are refused with "Bad constraint" too.
 // Groups that contradict each other are no error: the zone becomes empty, and
-// later groups are still read and checked. Variable
-// values are stored as read, without range checks; the hidden "#" meta
-// variables get their initial values.
+// later groups are still read and checked. Every number is an optional minus
+// sign and decimal digits filling its line, within 32 bits, else "Bad integer
+// value". A variable's value outside the variable's range is refused with
+// "Value of <name> is out of range", as the model's own assignments refuse it;
+// the hidden "#" meta variables get their initial values.
 SymbolicState* readSymbolicState(std::istream& in, System& system);
 
-// The conversion of a protocol line: leading white space, an optional sign and
-// decimal digits, the rest ignored ("12abc" is 12). Text without digits there,
-// or a number outside 32 bits, throws ProtocolError "Bad integer value".
+// The conversion of an option value, more lenient than a state's numbers:
+// leading white space, an optional sign and decimal digits, the rest ignored
+// ("12abc" is 12). Text without digits there, or a number outside 32 bits,
+// throws ProtocolError "Bad integer value".
 int32_t readInteger(std::string_view text);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modellang/parser/not_supported_exception.h"
@@ -24,7 +26,7 @@ struct Read {
 Read read(const std::string& xml, RecordingBuilder& builder, bool newSyntax = true) {
     Read result;
     try {
-        EXPECT_EQ(readXMLBuffer(xml.c_str(), &builder, newSyntax), 0);
+        EXPECT_EQ(readXMLBuffer(xml, &builder, newSyntax), 0);
     } catch (const std::exception& e) {
         result.thrown = e.what();
     }
@@ -319,9 +321,7 @@ TEST(XmlReaderTest, StructuralFaultsEndTheRead) {
         {"<nta><declaration>int x;</declaration></nta>", "Unexpected end of XML document",
          "typeInt(0) typeDuplicate() declVar(x,0) typePop()"},
         {"<nta><instantiation/></nta>", "Unexpected end of XML document", ""},
-        {"<nta><declaration>int x;</nta>", "Unexpected end of XML document", ""},
         {"<nta><system>system P;</system>", "Unexpected end of XML document", ""},
-        {"not xml", "Unexpected end of XML document", ""},
         {"<system/>", "Missing nta element", ""},
         {"<model/>", "Unknown tag in XML file", ""},
         {"<nta><Declaration/></nta>", "Unknown tag in XML file", ""},
@@ -352,6 +352,41 @@ TEST(XmlReaderTest, StructuralFaultsEndTheRead) {
     RecordingBuilder unused;
     EXPECT_EQ(readXMLFile("/nonexistent/model.xml", &unused, true), -1);
     EXPECT_TRUE(unused.calls.empty());
+}
+
+// Where the XML library stops, its first error is the message, with its
+// place; a document that merely ends early keeps the reader's own message.
+// Nothing goes to standard error, and the library's handlers are back after.
+TEST(XmlReaderTest, TheLibrarysFirstErrorEndsTheReadWithItsPlace) {
+    const std::string system = "<nta><declaration>int x;</declaration><system>system P;</system>";
+    const std::pair<std::string, std::string> cases[] = {
+        {"<nta><declaration>int x;</nta>",
+         "XML error at line 1, column 31: Opening and ending tag mismatch: declaration line 1 and "
+         "nta"},
+        {"<nta>\n<declaration>int x;\xff</declaration></nta>",
+         "XML error at line 2, column 20: Input is not proper UTF-8, indicate encoding ! Bytes: "
+         "0xFF 0x3C 0x2F 0x64"},
+        {std::string("<nta><declaration>int x;\0</declaration></nta>", 46),
+         "XML error at line 1, column 25: Char 0x0 out of allowed range"},
+        {std::string("<nta/>\0", 7),
+         "XML error at line 1, column 7: Extra content at the end of the document"},
+        {"<nta/>x", "XML error at line 1, column 7: Extra content at the end of the document"},
+        {system + "</nt", "XML error at line 1, column 69: expected '>'"},
+        // The library reports these as extra content at the end, with blanks
+        // left unread or none.
+        {system + "\n", "Unexpected end of XML document"},
+        {system + "\n\n", "Unexpected end of XML document"},
+        {" \n\t", "Unexpected end of XML document"},
+    };
+    const xmlGenericErrorFunc generic = xmlGenericError;
+    testing::internal::CaptureStderr();
+    for (const auto& [xml, thrown] : cases) EXPECT_EQ(read(xml).thrown, thrown) << xml;
+    // The library's words for text that is no XML at all vary with its
+    // version; the place does not.
+    EXPECT_TRUE(read("not xml").thrown.starts_with("XML error at line 1, column 1: "));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(xmlStructuredError, nullptr);
+    EXPECT_EQ(xmlGenericError, generic);
 }
 
 // Throws a TypeException from the listed operations, with the name in the

@@ -20,6 +20,7 @@ using dbm::lessEqual;
 using dbm::lessThan;
 using fixture::SmallModel;
 using fixture::zoneOf;
+using namespace std::string_literals;
 
 using WireFormat = fixture::ModelTablesTest;
 
@@ -176,7 +177,7 @@ TEST_F(WireFormat, RoundTripOfAWholeState) {
 // Texts the reader takes, with the zone they give on SmallModel (clocks x
 // and y). Around the groups: both processes in their first location and the
 // values 1, 0, 7.
-TEST_F(WireFormat, ReaderAcceptsLooseNumbersAndEmptyZones) {
+TEST_F(WireFormat, ReaderAcceptsBoundsInRangeAndEmptyZones) {
     SmallModel model;
     const uint32_t x = SmallModel::x;
     const uint32_t y = SmallModel::y;
@@ -188,8 +189,7 @@ TEST_F(WireFormat, ReaderAcceptsLooseNumbersAndEmptyZones) {
     };
     const Case cases[] = {
         {"no group: every clock >= 0", "", zoneOf(3, {})},
-        {"blanks, signs and trailing text", "  1\n+0\n10abc\n.\n",
-         zoneOf(3, {{x, 0, lessEqual(5)}})},
+        {"leading zeros and a negative zero", "01\n-0\n10\n.\n", zoneOf(3, {{x, 0, lessEqual(5)}})},
         {"the last clock index", "2\n1\n-1\n.\n", zoneOf(3, {{y, x, lessThan(-1)}})},
         {"infinity is no bound", "1\n0\n2147483647\n.\n", zoneOf(3, {})},
         {"the edges of the range", groups({{1, 0, 2 * M}, {0, 2, (-2 * M) ^ 1}}),
@@ -206,6 +206,12 @@ TEST_F(WireFormat, ReaderAcceptsLooseNumbersAndEmptyZones) {
             EXPECT_TRUE(state.get()->zone.firstZone().equals(c.zone.firstZone()));
         }
     }
+    // Values at the edges of their ranges: i in [0, 5], j in [-10, 10], m in
+    // [0, 100].
+    PooledStateGuard edges(read("0\n0\n.\n.\n5\n-10\n100\n.\n", *model.system));
+    EXPECT_EQ(edges.get()->integers[SmallModel::i], 5);
+    EXPECT_EQ(edges.get()->integers[SmallModel::j], -10);
+    EXPECT_EQ(edges.get()->metas[SmallModel::m], 100);
 }
 
 // Every malformed text is rejected with the message of its place, and the
@@ -225,6 +231,18 @@ TEST_F(WireFormat, ReaderRejectsMalformedStates) {
         {"\n", "Bad integer value"},
         {"  \n", "Bad integer value"},
         {"p\n", "Bad integer value"},
+        // A number fills its line: no blanks, no plus, nothing behind it.
+        {"1abc\n", "Bad integer value"},
+        {"1 2\n", "Bad integer value"},
+        {"1e3\n", "Bad integer value"},
+        {"0x1\n", "Bad integer value"},
+        {" 1\n", "Bad integer value"},
+        {"+1\n", "Bad integer value"},
+        {"1\r\n", "Bad integer value"},
+        {"-\n", "Bad integer value"},
+        {control + "1 \n", "Bad integer value"},
+        {control + "1\n0\n10.5\n", "Bad integer value"},
+        {control + ".\n1\n0\n7abc\n", "Bad integer value"},
         {"2147483648\n", "Bad integer value"},
         {"-99999999999999999999\n", "Bad integer value"},
         {tooLong, "Bad integer value"},
@@ -248,10 +266,18 @@ TEST_F(WireFormat, ReaderRejectsMalformedStates) {
         {control + groups({{1, 0, 2}, {0, 1, -10}}) + "-1\n", "Bad constraint"},
         {control + ".\n1\n0\n.\n", "Bad integer value"},
         {control + ".\n" + values, "No terminating . after integer assignment"},
+        // i lies in [0, 5], j in [-10, 10], the meta m in [0, 100].
+        {control + ".\n6\n0\n7\n.\n", "Value of i is out of range"},
+        {control + ".\n-2147483648\n0\n7\n.\n", "Value of i is out of range"},
+        {control + ".\n1\n-11\n7\n.\n", "Value of j is out of range"},
+        {control + ".\n1\n0\n101\n.\n", "Value of m is out of range"},
         {control + ".\n" + values + "8\n.\n", "No terminating . after integer assignment"},
         {control + ".\n" + values + ".\r\n", "No terminating . after integer assignment"},
         {control + ".\n" + values + "." + std::string(120, ' ') + "\n",
          "No terminating . after integer assignment"},
+        {"0\0\n"s, "NUL byte in state"},
+        {control + ".\n" + values + ".\0\n"s, "NUL byte in state"},
+        {control + ".\n" + values + "." + std::string(120, ' ') + "\0\n"s, "NUL byte in state"},
     };
     SymbolicState::create(model.system.get())->release();
     for (const Case& c : cases) {
