@@ -69,6 +69,27 @@ uint32_t ConstEdgeArray::internedCount() {
     return internTable().size();
 }
 
+void ConstEdgeArray::releaseInterned(std::span<Edge* const> edges) {
+    IntrusiveHashTable& table = internTable();
+    const auto holdsOne = [edges](Entry* entry) {
+        for (Edge* const* edge = wordsOf(entry); *edge != nullptr; ++edge) {
+            if (std::binary_search(edges.begin(), edges.end(), *edge)) return true;
+        }
+        return false;
+    };
+    for (uint32_t bucket = 0; bucket < table.bucketCount(); ++bucket) {
+        for (Entry** link = table.slot(bucket); *link != nullptr;) {
+            if (holdsOne(*link)) {
+                Entry* entry = *link;
+                table.removeAt(link);
+                ::operator delete(entry);
+            } else {
+                link = &(*link)->next;
+            }
+        }
+    }
+}
+
 void ConstEdgeArray::clearInternTable() {
     IntrusiveHashTable& table = internTable();
     for (uint32_t bucket = 0; bucket < table.bucketCount(); ++bucket) {

@@ -6,10 +6,12 @@
 // An array is either a temporary of the component that built it, valid only
 // during the call that hands it on, or interned: intern answers the one
 // shared copy with the same edges in the same order, so kept transitions
-// compare by address. Interned arrays stay valid for the rest of the
-// program, across models; the intern table owns them and holds no counted
-// references to their edges (the edges of a dropped model are never read
-// through old arrays). Arrays are hashed over the full width of their
+// compare by address. The intern table owns the interned arrays and holds no
+// counted references to their edges. An interned array lives as long as its
+// edges: releaseInterned, which the owner of the edges (System) runs when
+// they go, frees every array that holds one of them, so that a long session
+// keeps no arrays of the models it dropped. It walks the whole table and
+// only compares addresses. Arrays are hashed over the full width of their
 // pointers.
 //
 // clearInternTable frees every interned array and restarts the table; it is
@@ -18,6 +20,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <span>
 
 class Edge;
 
@@ -30,6 +33,8 @@ public:
 
     static ConstEdgeArray intern(Edge* const* edges);
     static uint32_t internedCount();
+    // edges: sorted by address.
+    static void releaseInterned(std::span<Edge* const> edges);
     static void clearInternTable();
 
     Edge* const* get() const { return edges; }

@@ -1,9 +1,11 @@
 #include "verifier/model/system.h"
 
+#include <algorithm>
 #include <climits>
 #include <ostream>
 
 #include "verifier/model/edge.h"
+#include "verifier/model/edge_array.h"
 #include "verifier/model/exceptions.h"
 #include "verifier/model/pooled_state_guard.h"
 #include "verifier/model/symbolic_state.h"
@@ -25,10 +27,17 @@ void join(ExpressionRef& chain, ExpressionRef update) {
 
 System::System(uint32_t locationCount) : locations(locationCount) {}
 
-// The pooled states go first, as they point into the location table. The
-// processes go last, so that no edge held by a location outlives the process
-// it points to.
+// The interned transitions of the edges go first: nothing may use them once
+// the model goes, and a long session must not keep them. The pooled states
+// go next, as they point into the location table. The processes go last, so
+// that no edge held by a location outlives the process it points to.
 System::~System() {
+    std::vector<Edge*> edges;
+    for (const base::Ref<Process>& process : processes) {
+        for (const base::Ref<Edge>& edge : process->getEdges()) edges.push_back(edge.get());
+    }
+    std::sort(edges.begin(), edges.end());
+    ConstEdgeArray::releaseInterned(edges);
     statePool.clear();
     initialUpdate = nullptr;
     locations.clear();

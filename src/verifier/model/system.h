@@ -2,7 +2,8 @@
 // order), the table of every location, the update expressions run before and
 // after every transition, the priority data, the progress measures, and the
 // pool of symbolic states (state_pool.h). Once analysed, the model is
-// read-only except for the pool.
+// read-only except for the pool. The interned edge arrays of its edges
+// (edge_array.h) go with it.
 #pragma once
 
 #include <cstdint>

@@ -171,4 +171,37 @@ TEST_F(Systems, AcceptVisitsLocationsEdgesProcessThenSystem) {
     EXPECT_THROW(System(65536), RuntimeError);
 }
 
+// A session loads model after model: the transitions interned over one
+// model's edges go with it, those of a model still in use stay.
+TEST_F(Systems, InternedTransitionsGoWithTheirSystem) {
+    const auto build = [] {
+        fixture::SystemBuilder builder(2);
+        fixture::ProcessBuilder& process = builder.process("P");
+        process.location("l0");
+        process.location("l1");
+        process.edge(0, 1);
+        process.edge(1, 0);
+        return builder.build();
+    };
+    const auto edge = [](const base::Ref<System>& system, int k) {
+        return system->getProcesses()[0]->getEdges()[k].get();
+    };
+    const uint32_t before = ConstEdgeArray::internedCount();
+    base::Ref<System> dropped = build();
+    base::Ref<System> kept = build();
+    Edge* const droppedPair[] = {edge(dropped, 0), edge(dropped, 1), nullptr};
+    Edge* const droppedOne[] = {edge(dropped, 1), nullptr};
+    Edge* const keptOne[] = {edge(kept, 0), nullptr};
+    ConstEdgeArray::intern(droppedPair);
+    ConstEdgeArray::intern(droppedOne);
+    const ConstEdgeArray keptArray = ConstEdgeArray::intern(keptOne);
+    EXPECT_EQ(ConstEdgeArray::internedCount(), before + 3);
+
+    dropped = nullptr;
+    EXPECT_EQ(ConstEdgeArray::internedCount(), before + 1);
+    EXPECT_EQ(ConstEdgeArray::intern(keptOne).get(), keptArray.get());
+    kept = nullptr;
+    EXPECT_EQ(ConstEdgeArray::internedCount(), before);
+}
+
 }  // namespace
