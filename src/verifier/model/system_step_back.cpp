@@ -24,11 +24,15 @@ void System::stepBack(SymbolicState* source, Edge* const* edges, dbm::fed_t& zon
         std::fill_n(lastReset.data(), dimension, -1.0);
         ResetIndicator resets(source, integers.data(), metas.data(), lastReset.data());
         applyUpdates(&resets, edges);
-        for (uint32_t clock = 1; clock < dimension; ++clock) {
-            if (lastReset[clock] < 0) continue;
-            zone.constrainToValue(clock, static_cast<int32_t>(lastReset[clock]));
-            zone.freeClock(clock);
-        }
+        // A reset value that no byte code checked may lie beyond the zone's
+        // range, and one within it may need such a bound for another clock.
+        reportingBoundsOutOfRange([&] {
+            for (uint32_t clock = 1; clock < dimension; ++clock) {
+                if (lastReset[clock] < 0) continue;
+                zone.constrainToValue(clock, static_cast<int32_t>(lastReset[clock]));
+                zone.freeClock(clock);
+            }
+        });
 
         // The invariants and guards run on a copy of the source holding the
         // zone: a disjunction of two clock conditions (x != 3 is one) needs
