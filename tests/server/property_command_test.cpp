@@ -145,4 +145,55 @@ TEST(PropertyCommand, VerdictsOnTheTestModels) {
     }
 }
 
+// Extrapolation can meet a clock bound beyond the zone range, as a guard or
+// an invariant can: the check ends with the verdict E, whatever the search
+// and the extrapolation.
+TEST(PropertyCommand, ExtrapolationBeyondTheClockRangeIsAnEvaluationError) {
+    const std::string beyond = "1073741822";
+    // Past x >= M, splitting along y - x >= M needs y >= 2M.
+    const std::string split = session::model("clock x, y, z;", {{"L0"}, {"L1"}, {"L2"}, {"L3"}},
+                                             {{"L0", "L1", "", "x = 0"},
+                                              {"L1", "L2", "y - x >= " + beyond},
+                                              {"L2", "L3", "x >= " + beyond}});
+    // L0's zones, where extrapolation leaves x unbounded, are split along
+    // x - z < M, which bounds x by M + 30.
+    const std::string diagonal = session::model("clock x, y, z;", {{"L0", "z <= 30"}, {"L1"}},
+                                                {{"L0", "L0"}, {"L1", "L0", "x - z < " + beyond}});
+    // In L3 only x >= 5 bounds x: dropping x <= M leaves x <= z + 3 <= M + 3.
+    const std::string lateLowerBound = session::model("clock x, y, z;",
+                                                      {{"L0", "z <= 0"},
+                                                       {"L1", "x <= 3"},
+                                                       {"L2", "x <= 30"},
+                                                       {"L3", "y <= 1073741792 && z <= " + beyond},
+                                                       {"L4"}},
+                                                      {{"L0", "L1", "", "x = 0"},
+                                                       {"L1", "L2", "x <= 3", "z = 0"},
+                                                       {"L2", "L3", "x <= 30", "y = 0"},
+                                                       {"L3", "L4", "x >= 5 && z >= " + beyond}});
+    struct Case {
+        const std::string& model;
+        const char* extrapolation;
+        const char* property;
+    };
+    const Case cases[] = {
+        {split, "extrapolation 0", "E<> P.L3"},
+        {split, "extrapolation 0", "A[] not P.L3"},
+        {split, "extrapolation 2", "E<> P.L3"},
+        {diagonal, "extrapolation 0", "E[] P.L0"},
+        {diagonal, "extrapolation 0", "A<> P.L1"},
+        {diagonal, "extrapolation 0", "P.L0 --> P.L1"},
+        {diagonal, "extrapolation 0", "A[] not deadlock"},
+        {lateLowerBound, "extrapolation 0", "E<> P.L4"},
+        {lateLowerBound, "extrapolation 0", "E[] not P.L4"},
+        {lateLowerBound, "extrapolation 0", "P.L0 --> P.L4"},
+        {lateLowerBound, "extrapolation 3", "E<> P.L4"},
+        {lateLowerBound, "extrapolation 4", "E<> P.L4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.extrapolation) + ": " + c.property);
+        expectSession(load(c.model) + options({c.extrapolation}) + check(c.property),
+                      accepted(".", "t(0) x y z .", "P\nP\n.\n") + "ok\n.\n" + verdict("E"));
+    }
+}
+
 }  // namespace
