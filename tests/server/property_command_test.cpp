@@ -145,10 +145,10 @@ TEST(PropertyCommand, VerdictsOnTheTestModels) {
     }
 }
 
-// Extrapolation can meet a clock bound beyond the zone range, as a guard or
-// an invariant can: the check ends with the verdict E, whatever the search
-// and the extrapolation.
-TEST(PropertyCommand, ExtrapolationBeyondTheClockRangeIsAnEvaluationError) {
+// Extrapolation and the deadlock tests can meet a clock bound beyond the zone
+// range, as a guard or an invariant can: the check ends with the verdict E,
+// whatever the search and the extrapolation.
+TEST(PropertyCommand, ClockBoundsBeyondTheRangeInASearchAreEvaluationErrors) {
     const std::string beyond = "1073741822";
     // Past x >= M, splitting along y - x >= M needs y >= 2M.
     const std::string split = session::model("clock x, y, z;", {{"L0"}, {"L1"}, {"L2"}, {"L3"}},
@@ -170,6 +170,11 @@ TEST(PropertyCommand, ExtrapolationBeyondTheClockRangeIsAnEvaluationError) {
                                                        {"L1", "L2", "x <= 3", "z = 0"},
                                                        {"L2", "L3", "x <= 30", "y = 0"},
                                                        {"L3", "L4", "x >= 5 && z >= " + beyond}});
+    // In L1, y >= M: taking the loop's enabling zone z < M - 1 out of L1's
+    // zone leaves a piece that needs a bound beyond the range.
+    const std::string deadlock = session::model(
+        "clock x, y, z;", {{"L0"}, {"L1"}, {"L2", "y <= 5"}},
+        {{"L0", "L1", "", "z = 0, y = " + beyond}, {"L1", "L1", "z < 1073741821"}, {"L1", "L2"}});
     struct Case {
         const std::string& model;
         const char* extrapolation;
@@ -188,6 +193,9 @@ TEST(PropertyCommand, ExtrapolationBeyondTheClockRangeIsAnEvaluationError) {
         {lateLowerBound, "extrapolation 0", "P.L0 --> P.L4"},
         {lateLowerBound, "extrapolation 3", "E<> P.L4"},
         {lateLowerBound, "extrapolation 4", "E<> P.L4"},
+        {deadlock, "extrapolation 2", "E<> deadlock"},
+        {deadlock, "extrapolation 2", "A[] not deadlock"},
+        {deadlock, "extrapolation 2", "P.L1 --> P.L2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.extrapolation) + ": " + c.property);
