@@ -217,6 +217,13 @@ TEST_F(StepBack, ClockBoundsOutOfRangeAreEvaluationErrors) {
         fixture::emitAll(*program, {{Push, 0}, {Push, v}, {Store}, {Halt}});
         return ExpressionRef(new ProgramExpression(program, 0));
     };
+    // x := v on the state itself, as no byte code would.
+    auto resetXTo = [](int32_t v) {
+        return effect([v](PublicState* state) {
+            state->resetClock(SmallModel::x, v);
+            return 0;
+        });
+    };
     struct Case {
         const char* name;
         ExpressionRef update;
@@ -230,11 +237,10 @@ TEST_F(StepBack, ClockBoundsOutOfRangeAreEvaluationErrors) {
          "Assignment is out of range"},
         {"x <= M with y - x <= 5", fixture::constant(0), clockExpr(x, 0, M, false),
          zoneOf(3, {{y, x, lessEqual(5)}}), "Clock bound is out of range"},
-        {"x reset to 2^30 by the state", effect([](PublicState* state) {
-             state->resetClock(SmallModel::x, 1 << 30);
-             return 0;
-         }),
-         fixture::constant(1), zoneOf(3, {}), "Clock bound is out of range"},
+        {"x reset to 2^30 by the state", resetXTo(1 << 30), fixture::constant(1), zoneOf(3, {}),
+         "Clock bound is out of range"},
+        {"x reset to -1 by the state", resetXTo(-1), fixture::constant(1), zoneOf(3, {}),
+         "Clock bound is out of range"},
         {"x := M undone where y - x >= 5", storeX(M), fixture::constant(1),
          zoneOf(3, {{x, y, lessEqual(-5)}}), "Clock bound is out of range"},
     };
