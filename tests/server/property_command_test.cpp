@@ -148,4 +148,63 @@ TEST(PropertyCommand, VerdictsOnTheTestModels) {
     }
 }
 
+// Extrapolation and the deadlock tests can meet a clock bound beyond the zone
+// range, as a guard or an invariant can: the check ends with the verdict E,
+// whatever the search and the extrapolation.
+TEST(PropertyCommand, ClockBoundsBeyondTheRangeInASearchAreEvaluationErrors) {
+    const std::string beyond = "1073741822";
+    // Past x >= M, splitting along y - x >= M needs y >= 2M.
+    const std::string split = session::model("clock x, y, z;", {{"L0"}, {"L1"}, {"L2"}, {"L3"}},
+                                             {{"L0", "L1", "", "x = 0"},
+                                              {"L1", "L2", "y - x >= " + beyond},
+                                              {"L2", "L3", "x >= " + beyond}});
+    // L0's zones, where extrapolation leaves x unbounded, are split along
+    // x - z < M, which bounds x by M + 30.
+    const std::string diagonal = session::model("clock x, y, z;", {{"L0", "z <= 30"}, {"L1"}},
+                                                {{"L0", "L0"}, {"L1", "L0", "x - z < " + beyond}});
+    // In L3 only x >= 5 bounds x: dropping x <= M leaves x <= z + 3 <= M + 3.
+    const std::string lateLowerBound = session::model("clock x, y, z;",
+                                                      {{"L0", "z <= 0"},
+                                                       {"L1", "x <= 3"},
+                                                       {"L2", "x <= 30"},
+                                                       {"L3", "y <= 1073741792 && z <= " + beyond},
+                                                       {"L4"}},
+                                                      {{"L0", "L1", "", "x = 0"},
+                                                       {"L1", "L2", "x <= 3", "z = 0"},
+                                                       {"L2", "L3", "x <= 30", "y = 0"},
+                                                       {"L3", "L4", "x >= 5 && z >= " + beyond}});
+    // In L1, y >= M: taking the loop's enabling zone z < M - 1 out of L1's
+    // zone leaves a piece that needs a bound beyond the range.
+    const std::string deadlock = session::model(
+        "clock x, y, z;", {{"L0"}, {"L1"}, {"L2", "y <= 5"}},
+        {{"L0", "L1", "", "z = 0, y = " + beyond}, {"L1", "L1", "z < 1073741821"}, {"L1", "L2"}});
+    struct Case {
+        const std::string& model;
+        const char* extrapolation;
+        const char* property;
+    };
+    const Case cases[] = {
+        {split, "extrapolation 0", "E<> P.L3"},
+        {split, "extrapolation 0", "A[] not P.L3"},
+        {split, "extrapolation 2", "E<> P.L3"},
+        {diagonal, "extrapolation 0", "E[] P.L0"},
+        {diagonal, "extrapolation 0", "A<> P.L1"},
+        {diagonal, "extrapolation 0", "P.L0 --> P.L1"},
+        {diagonal, "extrapolation 0", "A[] not deadlock"},
+        {lateLowerBound, "extrapolation 0", "E<> P.L4"},
+        {lateLowerBound, "extrapolation 0", "E[] not P.L4"},
+        {lateLowerBound, "extrapolation 0", "P.L0 --> P.L4"},
+        {lateLowerBound, "extrapolation 3", "E<> P.L4"},
+        {lateLowerBound, "extrapolation 4", "E<> P.L4"},
+        {deadlock, "extrapolation 2", "E<> deadlock"},
+        {deadlock, "extrapolation 2", "A[] not deadlock"},
+        {deadlock, "extrapolation 2", "P.L1 --> P.L2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.extrapolation) + ": " + c.property);
+        expectSession(load(c.model) + options({c.extrapolation}) + check(c.property),
+                      accepted(".", "t(0) x y z .", "P\nP\n.\n") + "ok\n.\n" + verdict("E"));
+    }
+}
+
 }  // namespace

@@ -66,7 +66,7 @@ void DeadlockExpr::normalise(DisjunctiveForm&) {
 }
 
 bool DeadlockExpr::removeEnabled(dbm::fed_t* zone) {
-    working.subtract(*zone);
+    reportingBoundsOutOfRange([&] { working.subtract(*zone); });
     return !working.isEmpty();
 }
 

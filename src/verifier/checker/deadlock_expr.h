@@ -12,7 +12,9 @@
 // zone and stops offering transitions once nothing is left; NotDeadlockExpr
 // unites them and intersects the zone with the union. Neither is trivial or
 // convex; each negates into the other; normalise throws Bug. Evaluation
-// errors propagate and leave the state's zone as it was. Not reentrant.
+// errors propagate and leave the state's zone as it was; among them
+// clockBoundOutOfRange, when a piece of the zone left after taking out an
+// enabling zone needs a clock bound beyond the zone range. Not reentrant.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "verifier/checker/liveness_detectors.h"
 
+#include "verifier/model/exceptions.h"
 #include "verifier/model/pooled_state_guard.h"
 #include "verifier/model/symbolic_state.h"
 
@@ -44,7 +45,7 @@ bool DeadlockDetector::isDeadlocked(SymbolicState* state) {
 }
 
 bool DeadlockDetector::removeEnabled(dbm::fed_t* zone) {
-    remaining.subtract(*zone);
+    reportingBoundsOutOfRange([&] { remaining.subtract(*zone); });
     return !remaining.isEmpty();
 }
 

@@ -2,22 +2,12 @@
 
 #include "base/scratch_array.h"
 #include "dbm/bound.h"
-#include "dbm/bound_out_of_range.h"
 #include "verifier/model/exceptions.h"
 #include "verifier/model/expression_visitor.h"
 #include "verifier/model/logic_expressions.h"
 #include "verifier/model/public_state.h"
 #include "verifier/model/trivial_expressions.h"
 #include "verifier/model/wrapping.h"
-
-namespace {
-
-[[noreturn]] void fail(uint32_t start, uint32_t end) {
-    throw CannotEvaluateExpression(clockBoundOutOfRange, static_cast<int32_t>(start),
-                                   static_cast<int32_t>(end));
-}
-
-}  // namespace
 
 ClockConstraint ClockConstraint::negate() const {
     ExpressionRef negatedBound(new Product(ExpressionRef(new Constant(-1)), bound));
@@ -63,12 +53,12 @@ int32_t ClockExpr::evaluate(PublicState* state) {
         const int32_t j = c.j->evaluate(state);
         const std::optional<dbm::raw_bound_t> bound =
             clockRawBound(c.bound->evaluate(state), c.strict);
-        if (!bound) fail(c.position.start, c.position.end);
+        if (!bound) failClockBoundOutOfRange(c.position);
         raw[k] = {static_cast<uint32_t>(i), static_cast<uint32_t>(j), *bound};
     }
-    try {
-        return state->constrain(raw.data(), static_cast<int32_t>(constraints.size())) ? 1 : 0;
-    } catch (const dbm::BoundOutOfRange&) {
-        fail(constraints.front().position.start, constraints.back().position.end);
-    }
+    return reportingBoundsOutOfRange(
+        [&] {
+            return state->constrain(raw.data(), static_cast<int32_t>(constraints.size())) ? 1 : 0;
+        },
+        {constraints.front().position.start, constraints.back().position.end});
 }

@@ -25,3 +25,8 @@ CompileError::CompileError(const std::string& message, int32_t start, int32_t en
 
 InitialStateUndefinedException::InitialStateUndefinedException()
     : std::runtime_error("The initial state is undefined") {}
+
+void failClockBoundOutOfRange(KESTO::position_t position) {
+    throw CannotEvaluateExpression(clockBoundOutOfRange, static_cast<int32_t>(position.start),
+                                   static_cast<int32_t>(position.end));
+}

@@ -23,6 +23,7 @@
 
 #include <boost/format/format_fwd.hpp>
 
+#include "dbm/bound_out_of_range.h"
 #include "modellang/position.h"
 
 class Bug : public std::logic_error {
@@ -64,6 +65,24 @@ public:
 // (dbm/bound.h): a clock constraint's bound, or a zone whose closure would
 // need one.
 inline constexpr const char* clockBoundOutOfRange = "Clock bound is out of range";
+
+// Throws CannotEvaluateExpression clockBoundOutOfRange at the position (none
+// by default).
+[[noreturn]] void failClockBoundOutOfRange(KESTO::position_t position = {});
+
+// Runs an operation on zones; when its exact result needs a bound outside the
+// zone library's range (dbm::BoundOutOfRange), it fails as
+// failClockBoundOutOfRange at the position, so that the query ends with an
+// evaluation error as for any clock bound out of range.
+template <typename ZoneOperation>
+decltype(auto) reportingBoundsOutOfRange(ZoneOperation&& operation,
+                                         KESTO::position_t position = {}) {
+    try {
+        return operation();
+    } catch (const dbm::BoundOutOfRange&) {
+        failClockBoundOutOfRange(position);
+    }
+}
 
 // Runs an evaluation that may only fail with CannotEvaluateExpression: that
 // passes to the caller, any other exception ends the process, so evaluation

@@ -74,7 +74,9 @@ public:
     // holding the zone, so that disjunctions of clock conditions are exact. The
     // source is not changed. Errors as applyUpdates; an empty result is no
     // failure. A zone that would need a clock bound out of range fails with
-    // clockBoundOutOfRange at the condition's position.
+    // clockBoundOutOfRange at the condition's position; so does undoing a
+    // reset out of range, or one that puts such a bound into the zone, at no
+    // position.
     void stepBack(SymbolicState* source, Edge* const* edges, dbm::fed_t& zone);
 
     // Adds the meta "#depth" (in [0, 2147483647], initially 0) and its

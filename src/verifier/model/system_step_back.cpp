@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "base/scratch_array.h"
 #include "dbm/fed.h"
@@ -20,15 +22,20 @@ void System::stepBack(SymbolicState* source, Edge* const* edges, dbm::fed_t& zon
         // negative, so a clock that is free already stays so when it is
         // constrained to an earlier reset's value and freed again.
         const uint32_t dimension = zone.getDimension();
+        // NaN marks a clock not reset: any value may come, negative ones too.
         base::ScratchArray<double, 16> lastReset(dimension);
-        std::fill_n(lastReset.data(), dimension, -1.0);
+        std::fill_n(lastReset.data(), dimension, std::numeric_limits<double>::quiet_NaN());
         ResetIndicator resets(source, integers.data(), metas.data(), lastReset.data());
         applyUpdates(&resets, edges);
-        for (uint32_t clock = 1; clock < dimension; ++clock) {
-            if (lastReset[clock] < 0) continue;
-            zone.constrainToValue(clock, static_cast<int32_t>(lastReset[clock]));
-            zone.freeClock(clock);
-        }
+        // A reset value that no byte code checked may lie beyond the zone's
+        // range, and one within it may need such a bound for another clock.
+        reportingBoundsOutOfRange([&] {
+            for (uint32_t clock = 1; clock < dimension; ++clock) {
+                if (std::isnan(lastReset[clock])) continue;
+                zone.constrainToValue(clock, static_cast<int32_t>(lastReset[clock]));
+                zone.freeClock(clock);
+            }
+        });
 
         // The invariants and guards run on a copy of the source holding the
         // zone: a disjunction of two clock conditions (x != 3 is one) needs

@@ -14,6 +14,11 @@
 // the process's edges, in edge order, until a whole pass changes nothing;
 // the step carries the bounds of an edge's target to its source for every
 // clock the edge does not reset on every run (Edge's reset clocks).
+//
+// Abstraction only widens a zone, yet closing the wider zone can need a
+// bound beyond the zone library's range: the filters that abstract then fail
+// with the evaluation error clockBoundOutOfRange (verifier/model/exceptions.h),
+// as a guard beyond the range does, the state going back to the pool.
 #pragma once
 
 #include <algorithm>

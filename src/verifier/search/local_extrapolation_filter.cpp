@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "verifier/model/exceptions.h"
 #include "verifier/model/pooled_state_guard.h"
 
 void LocalExtrapolationFilter::start() {
@@ -48,7 +49,7 @@ bool LocalExtrapolationFilter::put(TransitionPair* pair) {
         const int32_t* own = bounds.data() + locations[p] * n;
         for (size_t k = 1; k < n; ++k) maxBounds[k] = std::max(maxBounds[k], own[k]);
     }
-    state->zone.extrapolateMaxDiagonal(maxBounds.data());
+    reportingBoundsOutOfRange([&] { state->zone.extrapolateMaxDiagonal(maxBounds.data()); });
     owned.keep();
     return sink->put(pair);
 }

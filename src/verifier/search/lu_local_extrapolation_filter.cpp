@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "verifier/model/clock_info.h"
+#include "verifier/model/exceptions.h"
 #include "verifier/model/pooled_state_guard.h"
 #include "verifier/pipeline/keys.h"
 
@@ -96,7 +97,8 @@ bool LULocalExtrapolationFilter::put(TransitionPair* pair) {
             upperBounds[t.clock] = std::max(upperBounds[t.clock], t.upper);
         }
     }
-    state->zone.extrapolateLUDiagonal(lowerBounds.data(), upperBounds.data());
+    reportingBoundsOutOfRange(
+        [&] { state->zone.extrapolateLUDiagonal(lowerBounds.data(), upperBounds.data()); });
     owned.keep();
     return sink->put(pair);
 }

@@ -201,7 +201,9 @@ TEST_F(StepBack, UndoesResetsThenAppliesInvariantsAndGuards) {
 }
 
 // A reset beyond the zone's range fails as the update's assignment, and
-// constraints whose zone would need a bound beyond it fail too.
+// constraints whose zone would need a bound beyond it fail too; so does
+// undoing a reset that no byte code checked, or whose value, put back into
+// the zone, needs such a bound.
 TEST_F(StepBack, ClockBoundsOutOfRangeAreEvaluationErrors) {
     const uint32_t x = SmallModel::x;
     const uint32_t y = SmallModel::y;
@@ -214,6 +216,13 @@ TEST_F(StepBack, ClockBoundsOutOfRangeAreEvaluationErrors) {
         using enum Opcode;
         fixture::emitAll(*program, {{Push, 0}, {Push, v}, {Store}, {Halt}});
         return ExpressionRef(new ProgramExpression(program, 0));
+    };
+    // x := v on the state itself, as no byte code would.
+    auto resetXTo = [](int32_t v) {
+        return effect([v](PublicState* state) {
+            state->resetClock(SmallModel::x, v);
+            return 0;
+        });
     };
     struct Case {
         const char* name;
@@ -228,6 +237,12 @@ TEST_F(StepBack, ClockBoundsOutOfRangeAreEvaluationErrors) {
          "Assignment is out of range"},
         {"x <= M with y - x <= 5", fixture::constant(0), clockExpr(x, 0, M, false),
          zoneOf(3, {{y, x, lessEqual(5)}}), "Clock bound is out of range"},
+        {"x reset to 2^30 by the state", resetXTo(1 << 30), fixture::constant(1), zoneOf(3, {}),
+         "Clock bound is out of range"},
+        {"x reset to -1 by the state", resetXTo(-1), fixture::constant(1), zoneOf(3, {}),
+         "Clock bound is out of range"},
+        {"x := M undone where y - x >= 5", storeX(M), fixture::constant(1),
+         zoneOf(3, {{x, y, lessEqual(-5)}}), "Clock bound is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
