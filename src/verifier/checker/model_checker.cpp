@@ -51,6 +51,7 @@ void ModelChecker::release() noexcept {
 
 void ModelChecker::clear() {
     mainPipeline.reset();
+    interrupted = false;
     compiler = nullptr;
     system = nullptr;
     resetProcessConfiguration();
@@ -66,7 +67,7 @@ void ModelChecker::configure(const ExtrapolationInfo& bounds, bool lowerUpperAll
                                 bounds.differenceConstraintCount() > 0;
         const bool costs = infCost || supCost || pruneCost || stateCost;
         if (!differenceConstraints && bounds.equals(propertyBounds) && !costs &&
-            keepsExploredStates(options, *system) && options.reuse &&
+            keepsExploredStates(options, *system) && !interrupted && options.reuse &&
             lowerUpperAllowed == this->lowerUpperAllowed) {
             return;
         }

@@ -8,7 +8,9 @@
 // pipeline properties, unless it may reuse what it has: the reuse option is
 // on, neither the model nor a property compares clock differences, no cost
 // function is set, the list keeps every state it explored (neither bit-state
-// hashing nor the sweep line of a model with progress measures), and the
+// hashing nor the sweep line of a model with progress measures), no
+// exploration since the last configuration ended by an exception (the state
+// being expanded then never had all its successors stored), and the
 // property bounds and the lower/upper flag are those of the last
 // configuration. Construction configures for no property; compile errors
 // then become errors of the document, other exceptions leave.
@@ -169,6 +171,8 @@ private:
     AbstractJob* job = nullptr;
     ExtrapolationInfo propertyBounds;
     bool stopped = false;
+    // An exploration since the last configuration ended by an exception.
+    bool interrupted = false;
     pipeline::Connectable* running = nullptr;
     VerifierOptions options;
     base::Ref<TraceStore> traceStore;

@@ -125,6 +125,7 @@ void ModelChecker::explore(pipeline::Filter<SymbolicState, Output>* query,
     try {
         query->put(initial.get());
     } catch (...) {
+        interrupted = true;
         query->finish();
         throw;
     }

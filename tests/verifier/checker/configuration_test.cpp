@@ -430,6 +430,30 @@ TEST_F(Reuse, ASweepLineSessionGivesTheVerdictsOfFreshSearches) {
     }
 }
 
+// A search that an evaluation error ends leaves the state it was expanding
+// without its other successors: with reuse on, the next queries explore
+// afresh, and meet the error again, instead of answering F or T from what
+// the failed one stored. Here the guard into L2 needs a clock bound beyond
+// the range, so L3, the other successor of L1, is never stored.
+TEST_F(Reuse, AQueryEndedByAnErrorLeavesNothingToReuse) {
+    Loaded model(
+        "clock x, y; process P() { state L0, L1, L2, L3; init L0;"
+        " trans L0 -> L1 { guard y >= 1073741822; assign x = 0; },"
+        "       L1 -> L2 { guard x >= 1073741822; }, L1 -> L3 {}; } system P;");
+    VerifierOptions options;
+    options.reuse = true;
+    options.extrapolation = VerifierOptions::noExtrapolation;
+    ModelChecker checker(&model.document, options);
+    for (const auto& [property, verdict] : {std::pair{"E<> P.L2", 'E'},
+                                            {"E<> P.L2", 'E'},
+                                            {"E<> P.L3", 'E'},
+                                            {"A[] not P.L2", 'E'}}) {
+        TestJob job(checker, property);
+        EXPECT_EQ(letter(job.check()), verdict) << property;
+        model.document.clearErrors();
+    }
+}
+
 // A property's code lives as long as its check: a session of many checks on
 // one model leaves the model's program as long as after the first.
 TEST_F(Reuse, PropertiesDoNotPileUpInTheModelsProgram) {
