@@ -148,6 +148,17 @@ TEST_F(Systems, UpdatesRunInChainOrder) {
     EXPECT_THROW(system.applyUpdates(state.get(), transition), CannotEvaluateExpression);
 }
 
+// One process P with the locations l0 and l1 and an edge each way.
+base::Ref<System> twoLocationLoop() {
+    fixture::SystemBuilder builder(2);
+    fixture::ProcessBuilder& process = builder.process("P");
+    process.location("l0");
+    process.location("l1");
+    process.edge(0, 1);
+    process.edge(1, 0);
+    return builder.build();
+}
+
 TEST_F(Systems, AcceptVisitsLocationsEdgesProcessThenSystem) {
     class Log : public ModelVisitor {
     public:
@@ -157,13 +168,7 @@ TEST_F(Systems, AcceptVisitsLocationsEdgesProcessThenSystem) {
         void visitEdge(Edge* e) override { text += "e" + std::to_string(e->number) + " "; }
         std::string text;
     };
-    fixture::SystemBuilder builder(2);
-    fixture::ProcessBuilder& process = builder.process("P");
-    process.location("l0");
-    process.location("l1");
-    process.edge(0, 1);
-    process.edge(1, 0);
-    base::Ref<System> system = builder.build();
+    base::Ref<System> system = twoLocationLoop();
     Log log;
     system->accept(&log);
     EXPECT_EQ(log.text, "l0 l1 e0 e1 P S ");
@@ -174,21 +179,12 @@ TEST_F(Systems, AcceptVisitsLocationsEdgesProcessThenSystem) {
 // A session loads model after model: the transitions interned over one
 // model's edges go with it, those of a model still in use stay.
 TEST_F(Systems, InternedTransitionsGoWithTheirSystem) {
-    const auto build = [] {
-        fixture::SystemBuilder builder(2);
-        fixture::ProcessBuilder& process = builder.process("P");
-        process.location("l0");
-        process.location("l1");
-        process.edge(0, 1);
-        process.edge(1, 0);
-        return builder.build();
-    };
     const auto edge = [](const base::Ref<System>& system, int k) {
         return system->getProcesses()[0]->getEdges()[k].get();
     };
     const uint32_t before = ConstEdgeArray::internedCount();
-    base::Ref<System> dropped = build();
-    base::Ref<System> kept = build();
+    base::Ref<System> dropped = twoLocationLoop();
+    base::Ref<System> kept = twoLocationLoop();
     Edge* const droppedPair[] = {edge(dropped, 0), edge(dropped, 1), nullptr};
     Edge* const droppedOne[] = {edge(dropped, 1), nullptr};
     Edge* const keptOne[] = {edge(kept, 0), nullptr};
