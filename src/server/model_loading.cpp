@@ -77,8 +77,7 @@ void newXMLSystem2(Session& session) {
         if (!readBlock(session.in, text))
             throw ProtocolError("Protocol violation when receiving system");
         loaded = std::make_unique<KESTO::TimedAutomataSystem>();
-        servingClientInput(
-            [&] { KESTO::loadXmlModelText(text, loaded.get(), !oldSyntax()); });
+        servingClientInput([&] { KESTO::loadXmlModelText(text, loaded.get(), !oldSyntax()); });
     }
     if (loaded->hasErrors()) {
         writeRejection(session.out, *loaded);
