@@ -110,26 +110,32 @@ template <typename Output>
 void ModelChecker::explore(pipeline::Filter<SymbolicState, Output>* query,
                            pipeline::Sink<Output>* sink, const ExpressionRef& expression) {
     namespace keys = pipeline::keys;
-    const Resetting<pipeline::Connectable*> exploring(running, query);
-    const PooledStateGuard initial(system->getInitialState());
-    initial.get()->traceIndex = traceStore ? traceStore->add(ConstEdgeArray::empty, -1) : -1;
-    if (job != nullptr && job->getStatisticsCollector() != nullptr) {
-        query->setProperty(keys::statistics, job->getStatisticsCollector());
-    }
-    // The main pipeline has the configuration's properties since it was made.
-    if (query != static_cast<pipeline::Connectable*>(mainPipeline.get())) setProperties(query);
-    query->connect(sink);
-    query->setProperty(keys::job, job);
-    query->setProperty(keys::expression, expression.get());
-    query->start();
+    // Every exception ends the query here, wherever the pipeline threw it:
+    // what it stored is then no state space to reuse.
     try {
-        query->put(initial.get());
+        const Resetting<pipeline::Connectable*> exploring(running, query);
+        const PooledStateGuard initial(system->getInitialState());
+        initial.get()->traceIndex = traceStore ? traceStore->add(ConstEdgeArray::empty, -1) : -1;
+        if (job != nullptr && job->getStatisticsCollector() != nullptr) {
+            query->setProperty(keys::statistics, job->getStatisticsCollector());
+        }
+        // The main pipeline has the configuration's properties since it was made.
+        if (query != static_cast<pipeline::Connectable*>(mainPipeline.get())) setProperties(query);
+        query->connect(sink);
+        query->setProperty(keys::job, job);
+        query->setProperty(keys::expression, expression.get());
+        try {
+            query->start();
+            query->put(initial.get());
+        } catch (...) {
+            query->finish();
+            throw;
+        }
+        query->finish();
     } catch (...) {
         interrupted = true;
-        query->finish();
         throw;
     }
-    query->finish();
 }
 
 QueryResult ModelChecker::queryReachability(const ExpressionRef& expression) {
