@@ -33,7 +33,9 @@
 // result not found is; both at once are refused through the job's error.
 // Evaluation and compile errors, in either compilation or the run, become an
 // error of the document and status 5; other exceptions set status 5 and
-// leave.
+// leave. A zone that needs a clock bound beyond the zone range, wherever a
+// query's pipeline meets it, is the evaluation error "Clock bound is out of
+// range" without a position.
 //
 // The process-wide values of process_configuration.h belong to the model
 // checker configured last; releasing it resets them. Only one model checker
@@ -146,7 +148,8 @@ private:
     // statistics collector, the configuration's properties (the main
     // pipeline has them), the sink, the job and the expression, start, put
     // and finish (also when start or put throws). Every exception marks the
-    // exploration interrupted.
+    // exploration interrupted; dbm::BoundOutOfRange leaves as the evaluation
+    // error clockBoundOutOfRange.
     template <typename Output>
     void explore(pipeline::Filter<SymbolicState, Output>* query, pipeline::Sink<Output>* sink,
                  const ExpressionRef& expression);

@@ -1,6 +1,7 @@
 #include <memory>
 #include <vector>
 
+#include "dbm/bound_out_of_range.h"
 #include "verifier/checker/deadlock_expr.h"
 #include "verifier/checker/leads_to_checker.h"
 #include "verifier/checker/liveness_checker.h"
@@ -111,7 +112,8 @@ void ModelChecker::explore(pipeline::Filter<SymbolicState, Output>* query,
                            pipeline::Sink<Output>* sink, const ExpressionRef& expression) {
     namespace keys = pipeline::keys;
     // Every exception ends the query here, wherever the pipeline threw it:
-    // what it stored is then no state space to reuse.
+    // what it stored is then no state space to reuse, and a zone that needs a
+    // bound beyond the range is the evaluation error any such bound is.
     try {
         const Resetting<pipeline::Connectable*> exploring(running, query);
         const PooledStateGuard initial(system->getInitialState());
@@ -132,6 +134,9 @@ void ModelChecker::explore(pipeline::Filter<SymbolicState, Output>* query,
             throw;
         }
         query->finish();
+    } catch (const dbm::BoundOutOfRange&) {
+        interrupted = true;
+        failClockBoundOutOfRange();
     } catch (...) {
         interrupted = true;
         throw;
