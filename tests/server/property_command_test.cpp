@@ -178,6 +178,10 @@ TEST(PropertyCommand, ClockBoundsBeyondTheRangeInASearchAreEvaluationErrors) {
     const std::string deadlock = session::model(
         "clock x, y, z;", {{"L0"}, {"L1"}, {"L2", "y <= 5"}},
         {{"L0", "L1", "", "z = 0, y = " + beyond}, {"L1", "L1", "z < 1073741821"}, {"L1", "L2"}});
+    // In L1, y - x >= H (H = 2^29): the valuations that time takes out of
+    // x <= H have y > 2H, beyond the range.
+    const std::string delayed = session::model("clock x, y, z;", {{"L0"}, {"L1"}},
+                                               {{"L0", "L1", "y >= 536870912", "x = 0"}});
     struct Case {
         const std::string& model;
         const char* extrapolation;
@@ -199,6 +203,9 @@ TEST(PropertyCommand, ClockBoundsBeyondTheRangeInASearchAreEvaluationErrors) {
         {deadlock, "extrapolation 2", "E<> deadlock"},
         {deadlock, "extrapolation 2", "A[] not deadlock"},
         {deadlock, "extrapolation 2", "P.L1 --> P.L2"},
+        {delayed, "extrapolation 1", "P.L1 --> x > 536870912"},
+        {delayed, "extrapolation 1", "E[] x <= 536870912"},
+        {delayed, "extrapolation 1", "A<> x > 536870912"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.extrapolation) + ": " + c.property);

@@ -1,6 +1,5 @@
 #include "verifier/checker/liveness_detectors.h"
 
-#include "verifier/model/exceptions.h"
 #include "verifier/model/pooled_state_guard.h"
 #include "verifier/model/symbolic_state.h"
 
@@ -45,7 +44,7 @@ bool DeadlockDetector::isDeadlocked(SymbolicState* state) {
 }
 
 bool DeadlockDetector::removeEnabled(dbm::fed_t* zone) {
-    reportingBoundsOutOfRange([&] { remaining.subtract(*zone); });
+    remaining.subtract(*zone);
     return !remaining.isEmpty();
 }
 

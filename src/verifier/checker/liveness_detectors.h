@@ -12,10 +12,10 @@
 //
 // DeadlockDetector finds the enabling zones through a DeadlockHelper built
 // from the registry, which receives every property (it needs
-// "verifier:SYSTEM") and start and finish. Evaluation errors propagate;
-// taking an enabling zone out of the state's zone fails as the evaluation
-// error clockBoundOutOfRange when a piece left needs a clock bound beyond the
-// zone range, as a guard beyond it does.
+// "verifier:SYSTEM") and start and finish. Evaluation errors propagate, and
+// so does dbm::BoundOutOfRange when a piece of the zone left needs a clock
+// bound beyond the zone range (the query reports it as a guard beyond the
+// range, model_checker.h).
 #pragma once
 
 #include "dbm/fed.h"

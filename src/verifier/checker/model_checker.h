@@ -8,10 +8,11 @@
 // pipeline properties, unless it may reuse what it has: the reuse option is
 // on, neither the model nor a property compares clock differences, no cost
 // function is set, the list keeps every state it explored (neither bit-state
-// hashing nor the sweep line of a model with progress measures), no
-// exploration since the last configuration ended by an exception (the state
-// being expanded then never had all its successors stored), and the
-// property bounds and the lower/upper flag are those of the last
+// hashing nor the sweep line of a model with progress measures), no query
+// since the last configuration ended by an exception, from its pipeline's
+// start, put or finish or before them (the state being expanded then never
+// had all its successors stored, or the pipeline never began or ended), and
+// the property bounds and the lower/upper flag are those of the last
 // configuration. Construction configures for no property; compile errors
 // then become errors of the document, other exceptions leave.
 // SystemException comes for search orders 3 and 4 without a criterion and
@@ -32,7 +33,9 @@
 // result not found is; both at once are refused through the job's error.
 // Evaluation and compile errors, in either compilation or the run, become an
 // error of the document and status 5; other exceptions set status 5 and
-// leave.
+// leave. A zone that needs a clock bound beyond the zone range, wherever a
+// query's pipeline meets it, is the evaluation error "Clock bound is out of
+// range" without a position.
 //
 // The process-wide values of process_configuration.h belong to the model
 // checker configured last; releasing it resets them. Only one model checker
@@ -144,7 +147,9 @@ private:
     // Runs a query pipeline from the initial state into the sink: the
     // statistics collector, the configuration's properties (the main
     // pipeline has them), the sink, the job and the expression, start, put
-    // and finish (also when the search throws).
+    // and finish (also when start or put throws). Every exception marks the
+    // exploration interrupted; dbm::BoundOutOfRange leaves as the evaluation
+    // error clockBoundOutOfRange.
     template <typename Output>
     void explore(pipeline::Filter<SymbolicState, Output>* query, pipeline::Sink<Output>* sink,
                  const ExpressionRef& expression);

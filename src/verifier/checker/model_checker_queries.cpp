@@ -1,6 +1,7 @@
 #include <memory>
 #include <vector>
 
+#include "dbm/bound_out_of_range.h"
 #include "verifier/checker/deadlock_expr.h"
 #include "verifier/checker/leads_to_checker.h"
 #include "verifier/checker/liveness_checker.h"
@@ -110,26 +111,36 @@ template <typename Output>
 void ModelChecker::explore(pipeline::Filter<SymbolicState, Output>* query,
                            pipeline::Sink<Output>* sink, const ExpressionRef& expression) {
     namespace keys = pipeline::keys;
-    const Resetting<pipeline::Connectable*> exploring(running, query);
-    const PooledStateGuard initial(system->getInitialState());
-    initial.get()->traceIndex = traceStore ? traceStore->add(ConstEdgeArray::empty, -1) : -1;
-    if (job != nullptr && job->getStatisticsCollector() != nullptr) {
-        query->setProperty(keys::statistics, job->getStatisticsCollector());
-    }
-    // The main pipeline has the configuration's properties since it was made.
-    if (query != static_cast<pipeline::Connectable*>(mainPipeline.get())) setProperties(query);
-    query->connect(sink);
-    query->setProperty(keys::job, job);
-    query->setProperty(keys::expression, expression.get());
-    query->start();
+    // Every exception ends the query here, wherever the pipeline threw it:
+    // what it stored is then no state space to reuse, and a zone that needs a
+    // bound beyond the range is the evaluation error any such bound is.
     try {
-        query->put(initial.get());
+        const Resetting<pipeline::Connectable*> exploring(running, query);
+        const PooledStateGuard initial(system->getInitialState());
+        initial.get()->traceIndex = traceStore ? traceStore->add(ConstEdgeArray::empty, -1) : -1;
+        if (job != nullptr && job->getStatisticsCollector() != nullptr) {
+            query->setProperty(keys::statistics, job->getStatisticsCollector());
+        }
+        // The main pipeline has the configuration's properties since it was made.
+        if (query != static_cast<pipeline::Connectable*>(mainPipeline.get())) setProperties(query);
+        query->connect(sink);
+        query->setProperty(keys::job, job);
+        query->setProperty(keys::expression, expression.get());
+        try {
+            query->start();
+            query->put(initial.get());
+        } catch (...) {
+            query->finish();
+            throw;
+        }
+        query->finish();
+    } catch (const dbm::BoundOutOfRange&) {
+        interrupted = true;
+        failClockBoundOutOfRange();
     } catch (...) {
         interrupted = true;
-        query->finish();
         throw;
     }
-    query->finish();
 }
 
 QueryResult ModelChecker::queryReachability(const ExpressionRef& expression) {

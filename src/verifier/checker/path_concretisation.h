@@ -14,10 +14,16 @@
 // holds the valuation at the entry of the first step, and going forward from
 // there, each step's delay and then its successor's transition (guards,
 // resets) lead through valuations of the steps' zones to the valuation
-// given. Nothing happens without a clock besides the reference clock. Bug
-// "Trace appears to be infeasible" when a transition's clock guards exclude
-// its source's federation: the chain does not hold the trace it claims.
-// Evaluation errors pass.
+// given. A chain replayed from the initial state (trace_generation.h) enters
+// its first step with all clocks zero, up to rounding: that step's state is
+// the initial one let time pass, whose clocks are equal and bounded below by
+// 0 alone, so its delay takes v back to 0. Delays and valuations are doubles:
+// a replay of them in exact arithmetic can miss a non-strict bound by a
+// rounding error (9e-16 below x >= 2 has been seen), so a check of a concrete
+// run needs a tolerance. Nothing happens without a clock besides the
+// reference clock. Bug "Trace appears to be infeasible" when a transition's
+// clock guards exclude its source's federation: the chain does not hold the
+// trace it claims. Evaluation errors pass.
 //
 // chooseDelay answers how far back to go from v, in a non-empty zone of
 // dimension 2 or more that holds it: to where the clock closest to its lower

@@ -72,8 +72,10 @@ inline constexpr const char* clockBoundOutOfRange = "Clock bound is out of range
 
 // Runs an operation on zones; when its exact result needs a bound outside the
 // zone library's range (dbm::BoundOutOfRange), it fails as
-// failClockBoundOutOfRange at the position, so that the query ends with an
-// evaluation error as for any clock bound out of range.
+// failClockBoundOutOfRange at the position. A query turns that exception into
+// the same error wherever its pipeline meets it; this is for where a position
+// is known, or where a zone is operated on outside a query or inside an
+// evaluation.
 template <typename ZoneOperation>
 decltype(auto) reportingBoundsOutOfRange(ZoneOperation&& operation,
                                          KESTO::position_t position = {}) {

@@ -16,9 +16,10 @@
 // clock the edge does not reset on every run (Edge's reset clocks).
 //
 // Abstraction only widens a zone, yet closing the wider zone can need a
-// bound beyond the zone library's range: the filters that abstract then fail
-// with the evaluation error clockBoundOutOfRange (verifier/model/exceptions.h),
-// as a guard beyond the range does, the state going back to the pool.
+// bound beyond the zone library's range: the filters that abstract then let
+// dbm::BoundOutOfRange through, the state going back to the pool, and the
+// query that runs them ends with the evaluation error a guard beyond the
+// range gives (model_checker.h).
 #pragma once
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "verifier/model/exceptions.h"
 #include "verifier/model/pooled_state_guard.h"
 
 void ExtrapolationFilter::start() {
@@ -24,10 +23,8 @@ bool ExtrapolationFilter::put(TransitionPair* pair) {
     PooledStateGuard owned(pair->first);
     SymbolicState* state = owned.get();
     if (state->zone.isEmpty()) return false;
-    reportingBoundsOutOfRange([&] {
-        state->zone.splitExtrapolate(constraints.data(), constraints.data() + constraints.size(),
-                                     maxBounds.data());
-    });
+    state->zone.splitExtrapolate(constraints.data(), constraints.data() + constraints.size(),
+                                 maxBounds.data());
     if (state->zone.size() > 1) {
         const dbm::fed_t pieces = state->zone;
         state->zone.assignZone(pieces.firstZone());

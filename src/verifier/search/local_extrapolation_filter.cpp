@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "verifier/model/exceptions.h"
 #include "verifier/model/pooled_state_guard.h"
 
 void LocalExtrapolationFilter::start() {
@@ -49,7 +48,7 @@ bool LocalExtrapolationFilter::put(TransitionPair* pair) {
         const int32_t* own = bounds.data() + locations[p] * n;
         for (size_t k = 1; k < n; ++k) maxBounds[k] = std::max(maxBounds[k], own[k]);
     }
-    reportingBoundsOutOfRange([&] { state->zone.extrapolateMaxDiagonal(maxBounds.data()); });
+    state->zone.extrapolateMaxDiagonal(maxBounds.data());
     owned.keep();
     return sink->put(pair);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "verifier/model/clock_info.h"
-#include "verifier/model/exceptions.h"
 #include "verifier/model/pooled_state_guard.h"
 #include "verifier/pipeline/keys.h"
 
@@ -97,8 +96,7 @@ bool LULocalExtrapolationFilter::put(TransitionPair* pair) {
             upperBounds[t.clock] = std::max(upperBounds[t.clock], t.upper);
         }
     }
-    reportingBoundsOutOfRange(
-        [&] { state->zone.extrapolateLUDiagonal(lowerBounds.data(), upperBounds.data()); });
+    state->zone.extrapolateLUDiagonal(lowerBounds.data(), upperBounds.data());
     owned.keep();
     return sink->put(pair);
 }

@@ -454,6 +454,28 @@ TEST_F(Reuse, AQueryEndedByAnErrorLeavesNothingToReuse) {
     }
 }
 
+// An exception from a query's start ends the query as one from its search
+// does: with reuse on, the next query configures afresh. Here the registry
+// has lost the successor stage, so the leads-to query's liveness stage throws
+// Bug from start; only a new configuration brings the stage back.
+TEST_F(Reuse, AQueryEndedByAnExceptionFromItsStartLeavesNothingToReuse) {
+    Loaded model(
+        "clock x; process P() { state a { x <= 2 }, b; init a;"
+        " trans a -> b { guard x >= 1; }; } system P;");
+    VerifierOptions options;
+    options.reuse = true;
+    ModelChecker checker(&model.document, options);
+    TestJob first(checker, "P.a --> P.b");
+    EXPECT_EQ(letter(first.check()), 'T');
+    checker.getFilterConfiguration().erase(names::successorFilter);
+    TestJob failing(checker, "P.a --> P.b");
+    EXPECT_THROW(failing.check(), Bug);
+    TestJob next(checker, "P.a --> P.b");
+    int32_t status = JobStatus::error;
+    EXPECT_NO_THROW(status = next.check());
+    EXPECT_EQ(letter(status), 'T');
+}
+
 // A property's code lives as long as its check: a session of many checks on
 // one model leaves the model's program as long as after the first.
 TEST_F(Reuse, PropertiesDoNotPileUpInTheModelsProgram) {

@@ -182,6 +182,8 @@ TEST_F(PathConcretisation, RefinedTracesBecomeConcreteStepByStep) {
         for (const dbm::DoubleValuation& end : endValuations(trace.last->getState()->zone)) {
             dbm::DoubleValuation v = end;
             concretisePath(trace.last.get(), v);
+            // The run starts where the initial state does.
+            for (uint32_t k = 0; k < v.size(); ++k) EXPECT_NEAR(v[k], 0.0, 1e-9) << "clock " << k;
             expectConcrete(first, v, end);
         }
         EXPECT_EQ(trace.statesInUse(), inUse);
