@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -9,10 +13,13 @@
 namespace {
 
 using session::accepted;
+using session::check;
 using session::error;
+using session::escaped;
 using session::expectSession;
 using session::load;
 using session::testModel;
+using session::verdict;
 
 // One process P in location a (invariant x <= 2) with a self-loop that needs
 // x >= 3: loaded without errors, and told apart from the other models by its
@@ -118,6 +125,127 @@ TEST(ModelLoading, MalformedDocumentsAreErrorsAndTheServerGoesOn) {
         expectSession(load(loop) + load(document) + "getInitialState\n",
                       loopAccepted + error(message) + loopInitial);
     }
+}
+
+// The text of an element is all of its text, whatever comments, processing
+// instructions or CDATA sections cut it into.
+TEST(ModelLoading, TextCutByCommentsInstructionsOrCDataKeepsItsVerdicts) {
+    // A text in two halves, raw: the places where text goes into the model.
+    struct Cut {
+        const char* head;
+        const char* tail;
+    };
+    enum Site { DECLARATION, NAME, INVARIANT, GUARD, ASSIGNMENT, SYSTEM, SITES };
+    const Cut cuts[SITES] = {
+        {"clock x;\nchan c;", "\nint[0,9] k = 3;\nint[0,9] n;"},
+        {"p", "1"},
+        {"x <= ", "5"},
+        {"x >= 1", " && n == 7"},
+        {"n = k + 1,", " k = 0"},
+        {"system P,", " Q;"},
+    };
+    // P reaches p1 only where n == 7, and p2 only past its invariant; Q
+    // makes n 4 and k 0. Every site written plainly but the one given.
+    auto twoProcesses = [&](Site cut, const std::string& written) {
+        std::string text[SITES];
+        for (int site = 0; site < SITES; ++site) {
+            text[site] =
+                site == cut ? written : escaped(std::string(cuts[site].head) + cuts[site].tail);
+        }
+        return "<nta><declaration>" + text[DECLARATION] +
+               "</declaration><template><name>P</name>"
+               "<location id=\"p0\"><name>p0</name><label kind=\"invariant\">" +
+               text[INVARIANT] + "</label></location><location id=\"p1\"><name>" + text[NAME] +
+               "</name></location><location id=\"p2\"><name>p2</name></location>"
+               "<init ref=\"p0\"/><transition><source ref=\"p0\"/><target ref=\"p1\"/>"
+               "<label kind=\"guard\">" +
+               text[GUARD] +
+               "</label></transition><transition><source ref=\"p0\"/><target ref=\"p2\"/>"
+               "<label kind=\"guard\">x &gt;= 6</label></transition></template>"
+               "<template><name>Q</name><location id=\"q0\"><name>q0</name></location>"
+               "<location id=\"q1\"><name>q1</name></location><init ref=\"q0\"/>"
+               "<transition><source ref=\"q0\"/><target ref=\"q1\"/>"
+               "<label kind=\"assignment\">" +
+               text[ASSIGNMENT] + "</label></transition></template><system>" + text[SYSTEM] +
+               "</system></nta>";
+    };
+    const std::string checks =
+        check("E<> P.p1") + check("E<> P.p2") + check("E<> Q.q1 && n == 4 && k == 0");
+    const std::string verdicts = accepted("k n .", "t(0) x .", "P\nP\n.\nQ\nQ\n.\n") +
+                                 verdict("F") + verdict("F") + verdict("T");
+    expectSession(load(twoProcesses(SITES, "")) + checks, verdicts);
+
+    // How a form writes the two halves: escaped, or raw in CDATA.
+    struct Form {
+        const char* before;
+        const char* between;
+        const char* after;
+        bool raw = false;
+    };
+    const Form forms[] = {
+        {"<!-- why -->", "", ""},
+        {"", "<!-- why -->", ""},
+        {"", "", "<!-- why -->"},
+        {"", "<?note x?>", ""},
+        {"<?note x?>", "<!--\n--><?note y?>", "<!---->"},
+        {"<![CDATA[", "]]><![CDATA[", "]]>", true},
+    };
+    // One session per site, loading each form in turn.
+    for (int site = 0; site < SITES; ++site) {
+        std::string input;
+        std::string answers;
+        for (const Form& form : forms) {
+            const Cut& cut = cuts[site];
+            const std::string written = form.before + (form.raw ? cut.head : escaped(cut.head)) +
+                                        form.between + (form.raw ? cut.tail : escaped(cut.tail)) +
+                                        form.after;
+            input += load(twoProcesses(static_cast<Site>(site), written)) + checks;
+            answers += verdicts;
+        }
+        SCOPED_TRACE(cuts[site].head);
+        expectSession(input, answers);
+    }
+}
+
+// What an element's text cannot hold is an error at its place, never a silent
+// loss: the model is rejected and the one before stays. No entity is ever
+// expanded, not even from a file whose text would mend the model.
+TEST(ModelLoading, EntityReferencesAndElementsInTextAreErrors) {
+    const std::filesystem::path mending = std::filesystem::temp_directory_path() /
+                                          ("tempra_entity_" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(mending) << "int v;";
+    // One process with a self-loop, its global declarations and guard as
+    // written.
+    auto loopWith = [](const std::string& doctype, const std::string& declaration,
+                       const std::string& guard) {
+        return doctype + "<nta><declaration>" + declaration +
+               "</declaration><template><name>P</name><location id=\"a\"><name>a</name>"
+               "</location><init ref=\"a\"/><transition><source ref=\"a\"/>"
+               "<target ref=\"a\"/><label kind=\"guard\">" +
+               guard + "</label></transition></template><system>system P;</system></nta>";
+    };
+    const std::string unexpanded =
+        "error\n/nta/declaration.\n2 1 2 2\nUnexpanded entity reference in text.\n"
+        "error\n/nta/template[1]/transition[1]/label[1].\n1 5 1 6\n$Unknown_identifier: v.\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {loopWith("<!DOCTYPE nta [<!ENTITY e 'int v;'>]>", "clock x;\n&e;", "x &lt; v"),
+         unexpanded},
+        {loopWith("<!DOCTYPE nta [<!ENTITY e SYSTEM '" + mending.string() + "'>]>", "clock x;\n&e;",
+                  "x &lt; v"),
+         unexpanded},
+        {loopWith("<!DOCTYPE nta [<!ENTITY e SYSTEM 'file://" + mending.string() + "'>]>",
+                  "clock x;\n&e;", "x &lt; v"),
+         unexpanded},
+        {loopWith("", "clock x; int v;", "x &lt; v<nail/> &amp;&amp; x &gt; 1"),
+         "error\n/nta/template[1]/transition[1]/label[1].\n1 6 1 7\n"
+         "Unexpected element in text.\n"},
+    };
+    for (const auto& [document, errors] : cases) {
+        SCOPED_TRACE(document);
+        expectSession(load(loop) + load(document) + "getInitialState\n",
+                      loopAccepted + "ok\n" + errors + ".\n0\n" + loopInitial);
+    }
+    std::filesystem::remove(mending);
 }
 
 TEST(ModelLoading, BlocksDropCarriageReturnsAndNeedTheirEndLine) {

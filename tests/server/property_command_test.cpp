@@ -17,6 +17,7 @@ using session::state;
 using session::testModel;
 using session::transition;
 using session::unknown;
+using session::verdict;
 using namespace std::string_literals;
 
 // Process P with clock x and v = 1: from idle (no invariant) to a
@@ -28,10 +29,6 @@ const std::string steps =
 const std::string stepsAccepted = accepted("v .", "t(0) P.x .", "P\nP\n.\n");
 const std::string initial = state({0}, {{0, 1, 0}}, {1});
 const std::string inA = state({1}, {{0, 1, 0}, {1, 0, 8}}, {1});
-
-std::string verdict(const char* letter) {
-    return "ok\n" + std::string(letter) + "\n-1 0 \n";
-}
 
 TEST(PropertyCommand, VerdictsWithoutTrace) {
     struct Case {

@@ -11,7 +11,17 @@ namespace session {
 
 namespace {
 
-std::string escaped(const std::string& text) {
+std::string element(const std::string& tag, const std::string& text) {
+    return text.empty() ? "" : "<" + tag + ">" + escaped(text) + "</" + tag + ">";
+}
+
+std::string label(const std::string& kind, const std::string& text) {
+    return text.empty() ? "" : "<label kind=\"" + kind + "\">" + escaped(text) + "</label>";
+}
+
+}  // namespace
+
+std::string escaped(std::string_view text) {
     std::string xml;
     for (char c : text) {
         switch (c) {
@@ -30,16 +40,6 @@ std::string escaped(const std::string& text) {
     }
     return xml;
 }
-
-std::string element(const std::string& tag, const std::string& text) {
-    return text.empty() ? "" : "<" + tag + ">" + escaped(text) + "</" + tag + ">";
-}
-
-std::string label(const std::string& kind, const std::string& text) {
-    return text.empty() ? "" : "<label kind=\"" + kind + "\">" + escaped(text) + "</label>";
-}
-
-}  // namespace
 
 std::string model(const std::string& globals, const std::vector<Location>& locations,
                   const std::vector<Transition>& transitions, const std::string& locals,
@@ -81,6 +81,10 @@ std::string testModel(const char* name) {
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+std::string verdict(const char* letter) {
+    return "ok\n" + std::string(letter) + "\n-1 0 \n";
 }
 
 std::string error(std::string_view text) {

@@ -11,6 +11,9 @@ namespace session {
 
 inline constexpr const char* banner = "ok\n.\n";
 
+// The text escaped for XML.
+std::string escaped(std::string_view text);
+
 // A model of one template P and "system P;", written as XML. A location's
 // name is its id; the first location is the initial one. Label texts are
 // escaped for XML.
@@ -37,6 +40,9 @@ std::string check(std::string_view property);
 std::string options(std::initializer_list<const char*> lines);
 // A model of tests/models (its XML file).
 std::string testModel(const char* name);
+
+// The answer of a property check without trace: the verdict's letter.
+std::string verdict(const char* letter);
 
 // The error answer with the text.
 std::string error(std::string_view text);

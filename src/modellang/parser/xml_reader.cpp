@@ -2,8 +2,8 @@
 
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <climits>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -110,11 +110,13 @@ void XMLReader::next() {
     if (type == XML_READER_TYPE_END_ELEMENT || (type == XML_READER_TYPE_ELEMENT && isEmpty())) {
         if (path.pop() != getElement()) throw std::runtime_error("Invalid nesting in XML document");
     }
-    if (xmlTextReaderRead(reader.get()) != 1) {
-        const std::string& error = libraryErrors.message();
-        throw std::runtime_error(error.empty() ? "Unexpected end of XML document" : error);
-    }
+    if (xmlTextReaderRead(reader.get()) != 1) failRead();
     if (getNodeType() == XML_READER_TYPE_ELEMENT) path.push(getElement());
+}
+
+void XMLReader::failRead() {
+    const std::string& error = libraryErrors.message();
+    throw std::runtime_error(error.empty() ? "Unexpected end of XML document" : error);
 }
 
 bool XMLReader::findElement(int32_t tag, bool skipEmpty) {
@@ -132,16 +134,18 @@ std::string XMLReader::lookupReference(const std::optional<std::string>& id) {
     return found->second;
 }
 
-int32_t XMLReader::parse(const char* text, int32_t part) {
-    return parseModelPart(text, builder, newSyntax, part, path.getXPath(TAG_NONE));
+int32_t XMLReader::parse(const ElementText& element, int32_t part) {
+    return parseModelPart(element.text ? element.text->c_str() : "", builder, newSyntax, part,
+                          element.path);
 }
 
 std::string XMLReader::readName() {
     if (!findElement(TAG_NAME, true)) return "";
-    const char* text = stepIntoText();
-    if (text == nullptr) return "";
-    beginText(builder, path.getXPath(TAG_NONE));
-    advancePosition(builder, static_cast<uint32_t>(std::strlen(text)));
+    ElementText element = stepIntoText();
+    if (!element.text) return "";
+    const char* text = element.text->c_str();
+    beginText(builder, element.path);
+    advancePosition(builder, static_cast<uint32_t>(element.text->size()));
 
     const char* start = skipSpaces(text);
     if (*start == '\0') {
@@ -179,7 +183,8 @@ void XMLReader::readDocument() {
 
 bool XMLReader::readDeclaration() {
     if (!findElement(TAG_DECLARATION, true)) return false;
-    if (const char* text = stepIntoText()) parse(text, PART_DECLARATION);
+    ElementText element = stepIntoText();
+    if (element.text) parse(element, PART_DECLARATION);
     return true;
 }
 
@@ -210,8 +215,8 @@ bool XMLReader::readTemplate() {
 
 int32_t XMLReader::readParameter() {
     if (!findElement(TAG_PARAMETER, true)) return 0;
-    const char* text = stepIntoText();
-    return text == nullptr ? 0 : parse(text, PART_PARAMETERS);
+    ElementText element = stepIntoText();
+    return element.text ? parse(element, PART_PARAMETERS) : 0;
 }
 
 bool XMLReader::readLocation() {
@@ -247,9 +252,13 @@ bool XMLReader::readLocation() {
 
 bool XMLReader::readInvariant() {
     if (!findElement(TAG_LABEL, true)) return false;
-    std::optional<std::string> kind = attribute("kind");
-    const char* text = stepIntoText();
-    return text != nullptr && kind == "invariant" && parse(text, PART_INVARIANT) == 0;
+    // Labels of other kinds are passed over unread.
+    if (attribute("kind") != "invariant") {
+        next();
+        return false;
+    }
+    ElementText element = stepIntoText();
+    return element.text && parse(element, PART_INVARIANT) == 0;
 }
 
 bool XMLReader::readUrgent() {
@@ -323,37 +332,77 @@ std::string XMLReader::readEndpoint(int32_t tag, const char* missing) {
 bool XMLReader::readLabel() {
     if (!findElement(TAG_LABEL, true)) return false;
     std::optional<std::string> kind = attribute("kind");
-    const char* text = stepIntoText();
-    // A label without a kind is passed over like a label of a kind not parsed.
+    // A label without a kind is passed over unread like a label of a kind not
+    // parsed.
     int32_t part = kind ? labelPart(*kind) : -1;
-    if (text != nullptr && part >= 0) parse(text, part);
+    if (part < 0) {
+        next();
+        return true;
+    }
+    ElementText element = stepIntoText();
+    if (element.text) parse(element, part);
     return true;
 }
 
 bool XMLReader::readInstantiation() {
     if (!findElement(TAG_INSTANTIATION, false)) return false;
-    const char* text = stepIntoText();
-    parse(text == nullptr ? "" : text, PART_INSTANTIATION);
+    parse(stepIntoText(), PART_INSTANTIATION);
     return true;
 }
 
 void XMLReader::readSystem() {
     if (findElement(TAG_SYSTEM, false)) {
-        const char* text = stepIntoText();
-        parse(text == nullptr ? "" : text, PART_SYSTEM);
+        parse(stepIntoText(), PART_SYSTEM);
     } else {
         placeAt(path.getXPath(TAG_NTA));
         report("$Missing_system_tag");
     }
 }
 
-// Steps past the start tag the reader stands on; answers the element's text
-// when the next node is text, else null. Only that first node counts: text
-// behind a comment or a child element is not read.
-const char* XMLReader::stepIntoText() {
+// The subtree is read ahead without moving the reader, so the walk then
+// meets the same nodes as ever: a child element still meets its checks.
+XMLReader::ElementText XMLReader::stepIntoText() {
+    ElementText element{path.getXPath(TAG_NONE), std::nullopt};
+    if (!isEmpty()) {
+        xmlNodePtr node = xmlTextReaderExpand(reader.get());
+        if (node == nullptr) failRead();
+        std::string text;
+        bool blank = true;
+        // Where the first child element since the last text stands: text
+        // behind it would be read as if the element were not there.
+        std::optional<size_t> elementAt;
+        for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+            switch (child->type) {
+                case XML_TEXT_NODE:
+                case XML_CDATA_SECTION_NODE:
+                    if (!xmlIsBlankNode(child)) {
+                        if (elementAt) {
+                            placeAt(element.path, std::string_view(text).substr(0, *elementAt));
+                            report("Unexpected element in text");
+                            elementAt.reset();
+                        }
+                        blank = false;
+                    }
+                    text += reinterpret_cast<const char*>(child->content);
+                    break;
+                case XML_ENTITY_REF_NODE:
+                    // Its replacement text is never read, so it is lost
+                    // wherever it stands.
+                    placeAt(element.path, text);
+                    report("Unexpanded entity reference in text");
+                    break;
+                case XML_ELEMENT_NODE:
+                    if (!elementAt) elementAt = text.size();
+                    break;
+                default:  // comments and processing instructions
+                    break;
+            }
+        }
+        // White space alone is no text, as the text reader sees it.
+        if (!blank) element.text = std::move(text);
+    }
     next();
-    if (getNodeType() != XML_READER_TYPE_TEXT) return nullptr;
-    return reinterpret_cast<const char*>(xmlTextReaderConstValue(reader.get()));
+    return element;
 }
 
 std::optional<std::string> XMLReader::attribute(const char* name) {
@@ -365,10 +414,15 @@ std::optional<std::string> XMLReader::attribute(const char* name) {
     return text;
 }
 
-// Starts a text piece for the element at `path` and covers its first
-// character, so that reports land on the element.
-void XMLReader::placeAt(const std::string& elementPath) {
+void XMLReader::placeAt(const std::string& elementPath, std::string_view before) {
     beginText(builder, elementPath);
+    size_t lastLineEnd = before.rfind('\n');
+    if (lastLineEnd != std::string_view::npos) {
+        advancePosition(builder, static_cast<uint32_t>(lastLineEnd + 1));
+        addLines(builder, static_cast<uint32_t>(std::count(before.begin(), before.end(), '\n')));
+        before.remove_prefix(lastLineEnd + 1);
+    }
+    advancePosition(builder, static_cast<uint32_t>(before.size()));
     advancePosition(builder, 1);
 }
 

@@ -10,6 +10,13 @@
 // by path, line and column. Location ids are global to the document: a
 // reference may name a location of an earlier template.
 //
+// The text of an element is all of its text and CDATA up to its end tag, in
+// document order: comments and processing instructions in it are passed over,
+// and lines and columns count the text without them. Text of white space only
+// is none. An entity reference in the text (never expanded, so its text would
+// be lost) and a child element with text behind it are errors at their place
+// in the text.
+//
 // A known element where the order does not expect it ends the sequences that
 // could hold it; that is no error of its own. Errors of the model are reported
 // to the builder (always as the argument of "%s") and the walk goes on; a
@@ -71,7 +78,13 @@ private:
     void next();
     bool findElement(int32_t tag, bool skipEmpty);
     std::string lookupReference(const std::optional<std::string>& id);
-    int32_t parse(const char* text, int32_t part);
+    // The text of an element, taken on its start tag.
+    struct ElementText {
+        std::string path;                 // of the element
+        std::optional<std::string> text;  // none when empty or white space only
+    };
+    // Parses the element's text, the empty text when it has none.
+    int32_t parse(const ElementText& element, int32_t part);
     std::string readName();
 
     bool readDeclaration();
@@ -91,9 +104,16 @@ private:
 
     std::string readEndpoint(int32_t tag, const char* missing);
     bool readMark(int32_t tag);
-    const char* stepIntoText();
+    // Reads the text of the element whose start tag the reader stands on,
+    // reporting what the text cannot hold, and steps past the start tag.
+    ElementText stepIntoText();
+    // Ends the walk on a read that failed, with the library's message.
+    [[noreturn]] void failRead();
     std::optional<std::string> attribute(const char* name);
-    void placeAt(const std::string& elementPath);
+    // Starts a text piece for the element at `elementPath`, passes over
+    // `before` (the element's text ahead of the spot, its line ends counted)
+    // and covers one character, so that reports land there.
+    void placeAt(const std::string& elementPath, std::string_view before = {});
     void report(const std::string& message);
 
     struct FreeReader {

@@ -151,6 +151,17 @@ TEST(XmlErrorsTest, ProblemsArePlacedInTheirElements) {
         {true, nta("<declaration>int x;</declaration>" + P + "<system/>"),
          "syntax error, unexpected $end in /nta/declaration at line 1 column 5 to line 1 column "
          "6\n"},
+        // What a text cannot hold stands where it stood in the text, whose
+        // lines and columns do not count comments.
+        {true,
+         "<!DOCTYPE nta [<!ENTITY e 'x'>]>" +
+             nta("<declaration>int x;<!-- one\ntwo -->\nint &e;y;\n\n  &e;</declaration>" + P +
+                 "<system>system<nail/> P;</system>"),
+         "Unexpanded entity reference in text in /nta/declaration at line 2 column 4 to line 2 "
+         "column 5\n"
+         "Unexpanded entity reference in text in /nta/declaration at line 4 column 2 to line 4 "
+         "column 3\n"
+         "Unexpected element in text in /nta/system at line 1 column 6 to line 1 column 7\n"},
         // The old syntax: constants without "=", parameter groups, lists of
         // invariants and guards.
         {false,

@@ -120,9 +120,8 @@ TEST(XmlReaderTest, EmptyElementsCountAsAbsentAndStillNumberThePath) {
         <instantiation/><system/></nta>)");
     EXPECT_EQ(r.thrown, "");
     // A self-closing location is named after its id; instantiation and system
-    // are parsed even when empty, and an empty system text is a syntax error.
-    // The text of an empty element is taken where the reader stands after
-    // it, so the empty instantiation's piece carries the system's path.
+    // are parsed even when empty, each under its own path, and an empty
+    // system text is a syntax error.
     EXPECT_EQ(r.log,
               "procBegin(A) procState(_a,0) procStateInit(_a) procEnd() "
               "procBegin(B) procState(_b,0) procStateInit(_b) procEdgeBegin(_b,_b,1) "
@@ -141,7 +140,7 @@ TEST(XmlReaderTest, EmptyElementsCountAsAbsentAndStillNumberThePath) {
                            "/nta/template[3]/transition[1]/label[2]",
                            "/nta/template[3]/transition[1]/label[3]",
                            "/nta/template[3]",
-                           "/nta/system",
+                           "/nta/instantiation",
                            "/nta/system",
                        }));
 }
@@ -174,8 +173,11 @@ TEST(XmlReaderTest, LocationNames) {
          "$Keywords_are_not_allowed_here"},
         {"<location id='a'><name>select</name></location>", "select", ""},
         {"<location id='a'><name>while</name></location>", "while", ""},
-        // Only the first node after the start tag is the text.
-        {"<location id='a'><name><!-- c -->s</name></location>", "_a", ""},
+        // Comments and instructions are no part of the text; around white
+        // space alone they leave no text.
+        {"<location id='a'><name><!-- c -->s<?pi?>1<!-- c --></name></location>", "s1", ""},
+        {"<location id='a'><name> <!-- c -->\n<?pi?></name></location>", "_a", ""},
+        {"<location id='a'><name>s<!-- c --> 1</name></location>", "_a", "Invalid identifier"},
     };
     for (const Case& c : cases) {
         RecordingBuilder builder;
@@ -221,7 +223,8 @@ TEST(XmlReaderTest, InvariantsAndMarks) {
         // Other kinds, and labels without a kind, are not parsed.
         {"<label kind='guard'>1</label><label kind='Invariant'>1</label><label>1</label>",
          "procState(s,0)"},
-        {"<label kind='invariant'/><label kind='invariant'><!-- c -->1</label>", "procState(s,0)"},
+        {"<label kind='invariant'/><label kind='invariant'><!-- c --></label>", "procState(s,0)"},
+        {"<label kind='invariant'><!-- c -->1</label>", "exprNar(1) procState(s,1)"},
     };
     for (const Case& c : cases) {
         Read r = read(withTemplate("<location id='a'><name>s</name>" + std::string(c.content) +
@@ -285,16 +288,15 @@ TEST(XmlReaderTest, DocumentForms) {
         // CDATA arrives as text.
         {"<nta><system><![CDATA[system P < Q;]]></system></nta>",
          "process(P) incProcPriority() process(Q) done()"},
-        // A comment before the text: the declaration is not parsed.
+        // An element's text is all of its text and CDATA, joined in document
+        // order even within a word; comments and instructions are no part of
+        // it.
         {"<nta><declaration><!-- c -->int x;</declaration><system>system P;</system></nta>",
-         "process(P) done()"},
-        // Entities are neither expanded nor loaded.
-        {"<!DOCTYPE nta [<!ENTITY e 'int y;'>]>"
-         "<nta><declaration>&e;</declaration><system>system P;</system></nta>",
-         "process(P) done()"},
-        {"<!DOCTYPE nta [<!ENTITY e SYSTEM 'file:///etc/hostname'>]>"
-         "<nta><declaration>&e;</declaration><system>system P;</system></nta>",
-         "process(P) done()"},
+         "typeInt(0) typeDuplicate() declVar(x,0) typePop() process(P) done()"},
+        {"<nta><system>sys<!-- c -->tem P<?pi x?> &lt;<![CDATA[ Q]]><!-- c -->;</system></nta>",
+         "process(P) incProcPriority() process(Q) done()"},
+        // Text behind a self-closing element is none of its text.
+        {"<nta><system/>system P;</nta>", "error(syntax error, unexpected $end) done()"},
         // Predefined entities and character references are text.
         {"<nta><system>system P &lt; &#81;;</system></nta>",
          "process(P) incProcPriority() process(Q) done()"},
@@ -305,6 +307,38 @@ TEST(XmlReaderTest, DocumentForms) {
         Read r = read(c.xml);
         EXPECT_EQ(r.thrown, "") << c.xml;
         EXPECT_EQ(r.log, c.calls) << c.xml;
+    }
+}
+
+// An entity reference (never expanded, wherever it stands) and a child
+// element with text behind it are reported; the rest of the text is read and
+// the walk goes on. Texts that are not read are not searched.
+TEST(XmlReaderTest, WhatATextCannotHoldIsReported) {
+    const std::string entity = "<!DOCTYPE nta [<!ENTITY e 'int y;'>]>";
+    const std::string unexpanded = "error(Unexpanded entity reference in text)";
+    const std::string unexpected = "error(Unexpected element in text)";
+    const std::pair<std::string, std::string> cases[] = {
+        {entity + "<nta><declaration>&e;</declaration><system>system P;</system></nta>",
+         unexpanded + " process(P) done()"},
+        {"<!DOCTYPE nta [<!ENTITY e SYSTEM 'file:///etc/hostname'>]>"
+         "<nta><declaration>&e;</declaration><system>system P;</system></nta>",
+         unexpanded + " process(P) done()"},
+        {entity + "<nta><system>system &e;P&e;<!-- c -->;&e;</system></nta>",
+         unexpanded + " " + unexpanded + " " + unexpanded + " process(P) done()"},
+        {entity + withTemplate("<location id='a'><label>&e;</label></location><init ref='a'/>"
+                               "<transition><source ref='a'/><target ref='a'/>"
+                               "<label kind='comments'>&e;<nail/>x</label></transition>"),
+         "procBegin(T) procState(_a,0) procStateInit(_a) procEdgeBegin(_a,_a,1) "
+         "procEdgeEnd(_a,_a) procEnd() process(T) done()"},
+        // One report for the elements before a text; none without text behind.
+        {"<nta><system>system P<nail/><!-- c --><nail/>;</system></nta>",
+         unexpected + " process(P) done()"},
+        {"<nta><system>system P;<nail/> <nail>Q</nail>\n</system></nta>", "process(P) done()"},
+    };
+    for (const auto& [xml, calls] : cases) {
+        Read r = read(xml);
+        EXPECT_EQ(r.thrown, "") << xml;
+        EXPECT_EQ(r.log, calls) << xml;
     }
 }
 
@@ -372,6 +406,11 @@ TEST(XmlReaderTest, TheLibrarysFirstErrorEndsTheReadWithItsPlace) {
          "XML error at line 1, column 7: Extra content at the end of the document"},
         {"<nta/>x", "XML error at line 1, column 7: Extra content at the end of the document"},
         {system + "</nt", "XML error at line 1, column 69: expected '>'"},
+        // A text longer than the library reads at once: reading it ahead
+        // runs into the fault.
+        {"<nta><declaration>" + std::string(2000, ' ') + "int x;</nta>",
+         "XML error at line 1, column 2031: Opening and ending tag mismatch: declaration line 1 "
+         "and nta"},
         // The library reports these as extra content at the end, with blanks
         // left unread or none.
         {system + "\n", "Unexpected end of XML document"},
