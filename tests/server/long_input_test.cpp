@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <regex>
 #include <string>
 
 #include "server_process.h"
@@ -42,18 +44,20 @@ TEST(LongInput, AModelOfTenMegabytes) {
     expectSession(load(fischer), session::testModelAccepted("fischer"));
 }
 
-// A text node past the XML library's limit is its error, with its place
-// (the column where the library gave up, after a chunk of its input).
+// A text node past the XML library's limit is its error, with its place (the
+// column where the library gave up, which depends on its version as its words
+// do).
 TEST(LongInput, ATextNodeBeyondTheLibrarysLimit) {
     int status = -1;
     const std::string answers = runSession(
         load("<nta><declaration>int v;" + std::string(megabytes10, ' ') + "</declaration></nta>"),
         status);
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(
-        answers.starts_with(session::banner + std::string("error\nXML error at line 1, column ")))
+    EXPECT_TRUE(answers.starts_with(session::banner)) << answers;
+    EXPECT_TRUE(std::regex_match(answers.substr(std::strlen(session::banner)),
+                                 std::regex(R"(error\nXML error at line 1, column [1-9][0-9]*: )"
+                                            R"([^\n]+\n\.\n)")))
         << answers;
-    EXPECT_TRUE(answers.ends_with(": xmlSAX2Characters: huge text node\n.\n")) << answers;
 }
 
 }  // namespace

@@ -107,24 +107,35 @@ TEST(ModelLoading, WhatARejectedModelLeavesCurrent) {
 }
 
 // The XML library's reason comes with its place in the block; a document
-// that merely ends early is answered as such.
+// that ends early is answered as such, on every version of the library.
 TEST(ModelLoading, MalformedDocumentsAreErrorsAndTheServerGoesOn) {
     const std::pair<std::string, const char*> cases[] = {
         {"<nta><foo/></nta>", "Unknown tag in XML file"},
         {"<nta><declaration>int v;", "Unexpected end of XML document"},
         {"\n", "Unexpected end of XML document"},
-        {"<nta></nta", "XML error at line 2, column 1: expected '>'"},
+        {"<nta></nta", "Unexpected end of XML document"},
         {"<nta>\n<declaration>int v;</nta>",
          "XML error at line 2, column 26: Opening and ending tag mismatch: declaration line 2 and "
          "nta"},
-        {std::string("<nta><declaration>int v;\0</declaration></nta>", 46),
-         "XML error at line 1, column 25: Char 0x0 out of allowed range"},
     };
     for (const auto& [document, message] : cases) {
         SCOPED_TRACE(document);
         expectSession(load(loop) + load(document) + "getInitialState\n",
                       loopAccepted + error(message) + loopInitial);
     }
+    // The library's words for a NUL byte differ between its versions.
+    int status = -1;
+    const std::string answers = runSession(
+        load(loop) + load(std::string("<nta><declaration>int v;\0</declaration></nta>", 46)) +
+            "getInitialState\n",
+        status);
+    const std::string before =
+        session::banner + loopAccepted + "error\nXML error at line 1, column 25: ";
+    const std::string after = "\n.\n" + loopInitial;
+    ASSERT_TRUE(answers.starts_with(before) && answers.ends_with(after) &&
+                answers.size() > before.size() + after.size())
+        << answers;
+    EXPECT_EQ(answers.find('\n', before.size()), answers.size() - after.size()) << answers;
 }
 
 // The text of an element is all of its text, whatever comments, processing

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -50,12 +51,15 @@ int32_t labelPart(const std::string& kind) {
     return -1;
 }
 
-// Opens the text reader and walks the document, with the library's errors
-// captured from the start.
-template <typename Open>
-int32_t read(Open open, AbstractBuilder* builder, bool newSyntax) {
-    const XMLErrorCapture libraryErrors;
-    xmlTextReaderPtr reader = open();
+// Opens a text reader over the text and walks the document, with the
+// library's errors captured from the start. The url names the document in the
+// library's own diagnostics only.
+int32_t read(std::string_view text, const char* url, int options, AbstractBuilder* builder,
+             bool newSyntax) {
+    if (text.size() > INT_MAX) return -1;
+    const XMLErrorCapture libraryErrors(text, options);
+    xmlTextReaderPtr reader =
+        xmlReaderForMemory(text.data(), static_cast<int>(text.size()), url, nullptr, options);
     if (reader == nullptr) return -1;
     XMLReader(reader, builder, newSyntax, libraryErrors).readDocument();
     return 0;
@@ -64,18 +68,20 @@ int32_t read(Open open, AbstractBuilder* builder, bool newSyntax) {
 }  // namespace
 
 int32_t readXMLBuffer(std::string_view text, AbstractBuilder* builder, bool newSyntax) {
-    if (text.size() > INT_MAX) return -1;
-    return read(
-        [text] {
-            return xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                      MEMORY_OPTIONS);
-        },
-        builder, newSyntax);
+    return read(text, nullptr, MEMORY_OPTIONS, builder, newSyntax);
 }
 
+// The file is read whole: telling a document that ends early from a malformed
+// one takes its text (xml_error_capture.h).
 int32_t readXMLFile(const char* fileName, AbstractBuilder* builder, bool newSyntax) {
-    return read([fileName] { return xmlReaderForFile(fileName, nullptr, FILE_OPTIONS); }, builder,
-                newSyntax);
+    std::ifstream file(fileName, std::ios::binary);
+    std::string text;
+    char chunk[1 << 16];
+    // read() turns a failing read (a directory) into badbit, where iterating
+    // over the stream buffer would throw.
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) text.append(chunk, file.gcount());
+    if (file.bad() || !file.eof()) return -1;
+    return read(text, fileName, FILE_OPTIONS, builder, newSyntax);
 }
 
 void XMLReader::FreeReader::operator()(_xmlTextReader* reader) const {
@@ -115,8 +121,7 @@ void XMLReader::next() {
 }
 
 void XMLReader::failRead() {
-    const std::string& error = libraryErrors.message();
-    throw std::runtime_error(error.empty() ? "Unexpected end of XML document" : error);
+    throw std::runtime_error(libraryErrors.failure());
 }
 
 bool XMLReader::findElement(int32_t tag, bool skipEmpty) {

@@ -26,8 +26,8 @@
 // (unknown element, broken nesting, premature end or malformed XML, missing
 // nta, source or target, unresolvable reference) throw std::runtime_error and
 // end the walk; so do the builder's other exceptions. Where the XML library
-// stops on a malformed document, the message is the library's first error
-// (xml_error_capture.h); standard error stays silent. The document is read
+// ends the read, a document cut short and one that is malformed are told apart
+// as xml_error_capture.h says; standard error stays silent. The document is read
 // with no entity substitution, no DTD loading and no network access. Reading
 // drives the module-wide parser: one document at a time.
 #pragma once
@@ -53,7 +53,8 @@ class XMLErrorCapture;
 // (nothing is reported then), 0 after the walk.
 int32_t readXMLBuffer(std::string_view text, AbstractBuilder* builder, bool newSyntax);
 
-// The same for a file; text nodes of white space only are dropped.
+// The same for a file, read whole (-1 when it cannot be opened or read); text
+// nodes of white space only are dropped.
 int32_t readXMLFile(const char* fileName, AbstractBuilder* builder, bool newSyntax);
 
 class XMLReader {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
+#include <cstdio>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -385,47 +387,110 @@ TEST(XmlReaderTest, StructuralFaultsEndTheRead) {
     }
     RecordingBuilder unused;
     EXPECT_EQ(readXMLFile("/nonexistent/model.xml", &unused, true), -1);
+    EXPECT_EQ(readXMLFile(testing::TempDir().c_str(), &unused, true), -1);
     EXPECT_TRUE(unused.calls.empty());
 }
 
-// Where the XML library stops, its first error is the message, with its
-// place; a document that merely ends early keeps the reader's own message.
+// A read's message split into its place, "XML error at line L, column C", and
+// the library's reason behind it; a message without that place comes back
+// whole, with no reason.
+std::pair<std::string, std::string> placeAndReason(const std::string& thrown) {
+    const std::size_t colon = thrown.find(": ");
+    if (!thrown.starts_with("XML error at line ") || colon == std::string::npos)
+        return {thrown, ""};
+    return {thrown.substr(0, colon), thrown.substr(colon + 2)};
+}
+
+// Where the XML library stops on a fault, its first error is the message, with
+// its place; its words are pinned only where its versions agree on them.
 // Nothing goes to standard error, and the library's handlers are back after.
 TEST(XmlReaderTest, TheLibrarysFirstErrorEndsTheReadWithItsPlace) {
-    const std::string system = "<nta><declaration>int x;</declaration><system>system P;</system>";
-    const std::pair<std::string, std::string> cases[] = {
-        {"<nta><declaration>int x;</nta>",
-         "XML error at line 1, column 31: Opening and ending tag mismatch: declaration line 1 and "
-         "nta"},
-        {"<nta>\n<declaration>int x;\xff</declaration></nta>",
-         "XML error at line 2, column 20: Input is not proper UTF-8, indicate encoding ! Bytes: "
-         "0xFF 0x3C 0x2F 0x64"},
+    struct Case {
+        std::string xml;
+        const char* place;
+        const char* reason;  // null where the library's versions word it differently
+    };
+    const Case cases[] = {
+        {"<nta><declaration>int x;</nta>", "XML error at line 1, column 31",
+         "Opening and ending tag mismatch: declaration line 1 and nta"},
+        {"<nta></x>", "XML error at line 1, column 10",
+         "Opening and ending tag mismatch: nta line 1 and x"},
+        // A fault before the end is no document cut short.
+        {"<nta>&bogus;<", "XML error at line 1, column 13", "Entity 'bogus' not defined"},
+        // Behind the root element, the document has ended: what follows is
+        // the library's error, cut short or not.
+        {"<nta/>x", "XML error at line 1, column 7", "Extra content at the end of the document"},
+        {std::string("<nta/>\0", 7), "XML error at line 1, column 7",
+         "Extra content at the end of the document"},
+        {"<nta/>\n<!-- c", "XML error at line 2, column 7", "Comment not terminated"},
+        {"<nta>\n<declaration>int x;\xff</declaration></nta>", "XML error at line 2, column 20",
+         nullptr},
         {std::string("<nta><declaration>int x;\0</declaration></nta>", 46),
-         "XML error at line 1, column 25: Char 0x0 out of allowed range"},
-        {std::string("<nta/>\0", 7),
-         "XML error at line 1, column 7: Extra content at the end of the document"},
-        {"<nta/>x", "XML error at line 1, column 7: Extra content at the end of the document"},
-        {system + "</nt", "XML error at line 1, column 69: expected '>'"},
+         "XML error at line 1, column 25", nullptr},
+        {"not xml", "XML error at line 1, column 1", nullptr},
         // A text longer than the library reads at once: reading it ahead
         // runs into the fault.
         {"<nta><declaration>" + std::string(2000, ' ') + "int x;</nta>",
-         "XML error at line 1, column 2031: Opening and ending tag mismatch: declaration line 1 "
-         "and nta"},
-        // The library reports these as extra content at the end, with blanks
-        // left unread or none.
-        {system + "\n", "Unexpected end of XML document"},
-        {system + "\n\n", "Unexpected end of XML document"},
-        {" \n\t", "Unexpected end of XML document"},
+         "XML error at line 1, column 2031",
+         "Opening and ending tag mismatch: declaration line 1 and nta"},
     };
     const xmlGenericErrorFunc generic = xmlGenericError;
     testing::internal::CaptureStderr();
-    for (const auto& [xml, thrown] : cases) EXPECT_EQ(read(xml).thrown, thrown) << xml;
-    // The library's words for text that is no XML at all vary with its
-    // version; the place does not.
-    EXPECT_TRUE(read("not xml").thrown.starts_with("XML error at line 1, column 1: "));
+    for (const Case& c : cases) {
+        const auto [place, reason] = placeAndReason(read(c.xml).thrown);
+        EXPECT_EQ(place, c.place) << c.xml;
+        EXPECT_FALSE(reason.empty()) << c.xml;
+        EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos) << c.xml;
+        if (c.reason != nullptr) {
+            EXPECT_EQ(reason, c.reason) << c.xml;
+        }
+    }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(xmlStructuredError, nullptr);
     EXPECT_EQ(xmlGenericError, generic);
+}
+
+// A document whose text runs out before its root element is closed, or
+// before it begins, ends early whatever the library's version says about it:
+// its versions differ in the errors, words and places they give for it.
+TEST(XmlReaderTest, ADocumentCutShortEndsEarly) {
+    const std::string system = "<nta><declaration>int x;</declaration><system>system P;</system>";
+    // Cut where blanks may follow in a well-formed document.
+    const std::string openForms[] = {
+        "",
+        "<?xml version='1.0'?>",
+        "<?xml version='1.0'",
+        "<!-- c --><!DOCTYPE nta>",
+        "<!DOCTYPE nta [",
+        "<nta",
+        "<nta a",
+        "<nta a=",
+        "<nta a='x'",
+        "<nta a='1",
+        "<nta>",
+        "<nta><declaration>int x;",
+        "<nta><declaration>int x;</declaration",
+        "<nta><!-- c",
+        "<nta><![CDATA[x <",
+        "<nta><?p x",
+        // An undeclared entity that the DTD could declare is no fault of its
+        // own here.
+        "<!DOCTYPE nta SYSTEM 'nta.dtd'><nta>&e;",
+        system,
+    };
+    // Cut where a blank would be a fault of its own.
+    const std::string bareForms[] = {
+        "<", "<nta>&", "<nta>&amp", "<nta>\xef\xbb", system + "</nt",
+    };
+    std::vector<std::string> documents(std::begin(bareForms), std::end(bareForms));
+    for (const std::string& form : openForms) {
+        for (const char* blanks : {"", " ", "\n", "\n\n", "\r\n", " \t\n"}) {
+            documents.push_back(form + blanks);
+        }
+    }
+    for (const std::string& xml : documents) {
+        EXPECT_EQ(read(xml).thrown, "Unexpected end of XML document") << xml;
+    }
 }
 
 // Throws a TypeException from the listed operations, with the name in the
@@ -547,6 +612,23 @@ TEST(XmlReaderTest, FilesReadLikeBuffers) {
         EXPECT_EQ(fromFile.log(), r.log) << model;
         EXPECT_TRUE(fromFile.errors().empty()) << model;
     }
+    // A file cut short and a malformed one end their reads as buffers do.
+    const std::string name = testing::TempDir() + "xml_reader_test_model.xml";
+    for (const char* text : {"<nta><declaration>int x;\n", "<nta><declaration>int x;</nta>\n"}) {
+        FILE* file = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fputs(text, file);
+        std::fclose(file);
+        RecordingBuilder unused;
+        std::string thrown;
+        try {
+            readXMLFile(name.c_str(), &unused, true);
+        } catch (const std::runtime_error& e) {
+            thrown = e.what();
+        }
+        EXPECT_EQ(thrown, read(text).thrown) << text;
+    }
+    std::remove(name.c_str());
 }
 
 }  // namespace
