@@ -183,7 +183,17 @@ void XMLReader::readDocument() {
     }
     readInstantiation();
     readSystem();
+    readToEnd();
     builder->done();
+}
+
+// Nothing behind the system element is part of the model, but a document
+// that is not well-formed to its end is refused wherever its fault lies.
+void XMLReader::readToEnd() {
+    int read;
+    while ((read = xmlTextReaderRead(reader.get())) == 1) {
+    }
+    if (read < 0) failRead();
 }
 
 bool XMLReader::readDeclaration() {

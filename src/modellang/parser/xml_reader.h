@@ -3,7 +3,8 @@
 //
 // The order is nta, declaration, template* (name, parameter, declaration,
 // location* (name, label*, urgent, committed), init, transition* (source,
-// target, label*, nail*)), instantiation, system. Templates, locations, the
+// target, label*, nail*)), instantiation, system; the rest of the document is
+// read to its end for its faults alone. Templates, locations, the
 // initial location and edges go to the builder directly; the text of every
 // element written in the modelling language goes to parseModelPart with the
 // part code of its kind and the element's path, so that every error is placed
@@ -102,6 +103,7 @@ private:
     bool readLabel();
     bool readInstantiation();
     void readSystem();
+    void readToEnd();
 
     std::string readEndpoint(int32_t tag, const char* missing);
     bool readMark(int32_t tag);

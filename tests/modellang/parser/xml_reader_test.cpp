@@ -302,7 +302,7 @@ TEST(XmlReaderTest, DocumentForms) {
         // Predefined entities and character references are text.
         {"<nta><system>system P &lt; &#81;;</system></nta>",
          "process(P) incProcPriority() process(Q) done()"},
-        // Nothing after the system text is read.
+        // What follows the system element is no part of the model.
         {"<nta><system>system P;</system><unknown/></nta>", "process(P) done()"},
     };
     for (const Case& c : cases) {
@@ -490,6 +490,22 @@ TEST(XmlReaderTest, ADocumentCutShortEndsEarly) {
     }
     for (const std::string& xml : documents) {
         EXPECT_EQ(read(xml).thrown, "Unexpected end of XML document") << xml;
+    }
+}
+
+// The document is read to its end, whichever of the library's input blocks
+// its end falls in: a fault behind the system element is refused like any
+// other, and a document cut inside its last end tag ends early.
+TEST(XmlReaderTest, WhatFollowsTheSystemElementIsRead) {
+    const std::string model = "<nta>\n<declaration>" + std::string(600, ' ') +
+                              "int x;</declaration>\n<system>system P;</system>\n";
+    for (std::size_t pad = 0; pad < 1100; ++pad) {
+        const std::string prologue = "<!--" + std::string(pad, ' ') + "-->\n";
+        const auto [place, reason] =
+            placeAndReason(read(prologue + model + "</nta>\ngarbage <<< &").thrown);
+        EXPECT_EQ(place, "XML error at line 6, column 1") << pad;
+        EXPECT_EQ(reason, "Extra content at the end of the document") << pad;
+        EXPECT_EQ(read(prologue + model + "</nt").thrown, "Unexpected end of XML document") << pad;
     }
 }
 
