@@ -16,7 +16,7 @@ class CountingJob final : public AbstractJob {
 public:
     explicit CountingJob(const PropertyRecord& record) : record(record) {}
 
-    void setTrace(TraceRef, TraceRef) override {}
+    void setTrace(TraceRef, TraceRef, PathRef) override {}
     void setStatus(int32_t value) override { status = value; }
     int32_t getPropertyType() override { return record.type; }
     KESTO::expression_t getFormula() override { return record.formula; }

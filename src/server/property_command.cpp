@@ -1,5 +1,6 @@
 #include "server/property_command.h"
 
+#include <cstdint>
 #include <string>
 
 #include "base/ref.h"
@@ -11,10 +12,8 @@
 #include "verifier/checker/property_builder.h"
 #include "verifier/checker/trace.h"
 #include "verifier/model/exceptions.h"
-#include "verifier/model/pooled_state_guard.h"
 #include "verifier/model/protocol_error.h"
 #include "verifier/model/symbolic_state.h"
-#include "verifier/model/system.h"
 
 namespace {
 
@@ -47,21 +46,13 @@ const char* verdict(int32_t status) {
     }
 }
 
-// The lengths of the trace and of its second part, then the states along it
-// from the initial state of the model as the check compiled it, with the
-// transition into each.
-void writeTrace(std::ostream& out, ModelChecker& checker, Job& job) {
-    const TraceRef trace = concatTraces(job.getFirstTrace(), job.getSecondTrace());
-    PooledStateGuard initial(checker.getSystem()->getInitialState());
-    PathRef last;
-    {
-        const ModelChecker::PropertyCode code(checker);
-        ExpressionRef goal;
-        if (job.getPropertyType() != PropertyType::leadsTo) goal = checker.compileProperty(&job);
-        last = checker.generateTrace(initial.get(), trace, goal);
-    }
+// The lengths of the trace and of its second part, then the states along the
+// concrete path the check replayed it to, with the transition into each.
+void writeTrace(std::ostream& out, const Job& job) {
     const TraceRef second = job.getSecondTrace();
-    out << trace->length() << " " << (second ? second->length() : 0) << "\n";
+    const int32_t secondLength = second ? second->length() : 0;
+    out << job.getFirstTrace()->length() + secondLength << " " << secondLength << "\n";
+    const PathRef last = job.getLastStep();
     if (!last) throw ProtocolError("$Cannot_generate_trace");
     for (Path* step = Path::linkForward(last.get());; step = step->getNext()) {
         step->getState()->writeTo(out, true);
@@ -94,7 +85,7 @@ void modelCheck(Session& session) {
     servingClientInput([&] { checker.check(job.get()); });
     session.out << "ok\n" << verdict(job->getStatus()) << "\n";
     if (job->getFirstTrace()) {
-        servingClientInput([&] { writeTrace(session.out, checker, *job); });
+        writeTrace(session.out, *job);
     } else {
         session.out << "-1 0 \n";
     }

@@ -2,14 +2,18 @@
 
 #include <regex>
 #include <string>
+#include <string_view>
 
 #include "server_process.h"
 #include "session_fixture.h"
 
 namespace {
 
+using session::accepted;
 using session::banner;
 using session::error;
+using session::load;
+using session::state;
 using session::unknown;
 using namespace std::string_literals;
 
@@ -86,6 +90,57 @@ TEST(CommandLoop, VersionNamesEditionProductVersionAndRelease) {
         answers, std::regex("ok\n\\.\nok\n\\([A-Za-z]+\\) TEMPRA version [0-9]+(\\.\\.[0-9]+)+, "
                             "[A-Z][a-z]+ [0-9]{4} -- server\\.\\.\\.\n")))
         << answers;
+}
+
+// A client that has lost its place sends an empty line, a line "." and
+// "version": wherever the server was, the answers end with the version's,
+// and the next command is answered as usual. Inside a model or a property
+// the empty line is a line of the text, which the "." ends; inside an option
+// block or a state the empty line is refused, and the "." is a command.
+TEST(CommandLoop, AnEmptyLineADotAndVersionBringAClientBackInStep) {
+    const std::string model = session::model("int v = 1;", {{"idle"}, {"a", "x <= 4"}},
+                                             {{"idle", "a", "x <= 5", "x = 0"}}, "clock x;");
+    int status = -1;
+    const std::string version =
+        runSession("version\n", status).substr(std::string_view(banner).size());
+    struct Place {
+        const char* name;
+        const char* cut;      // the input that leaves the server there
+        std::string answers;  // before the version's
+    };
+    const std::string dot = unknown(".");
+    const Place places[] = {
+        {"between commands", "", dot},
+        {"model text, before its first line", "newXMLSystem2\n",
+         error("Unexpected end of XML document")},
+        {"model text, after a line", "newXMLSystem2\n<nta>\n",
+         error("Unexpected end of XML document")},
+        {"property, before its first line", "modelCheck\n",
+         error("Can only handle one property at a time")},
+        {"property, after a line", "modelCheck\nE<> P.a and\n",
+         error("syntax error, unexpected '\\n'")},
+        {"option block", "setOptions\ntrace 1\n", error("Syntax error") + dot},
+        {"state, locations", "getTransitions\n", error("Bad integer value") + dot},
+        {"state, end of the locations", "getTransitions\n0\n",
+         error("No terminating . after control state") + dot},
+        {"state, constraint group after i", "getTransitions\n0\n.\n0\n",
+         error("Bad integer value") + dot},
+        {"state, constraint group after j", "getTransitions\n0\n.\n0\n1\n",
+         error("Bad integer value") + dot},
+        {"state, end of a constraint group", "getTransitions\n0\n.\n0\n1\n0\n",
+         error("No terminating . after constraint") + dot},
+        {"state, between constraint groups", "getTransitions\n0\n.\n0\n1\n0\n.\n",
+         error("Bad integer value") + dot},
+        {"state, variables", "getTransitions\n0\n.\n.\n", error("Bad integer value") + dot},
+        {"state, end of the variables", "getTransitions\n0\n.\n.\n1\n",
+         error("No terminating . after integer assignment") + dot},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.name);
+        session::expectSession(load(model) + p.cut + "\n.\nversion\ngetInitialState\n",
+                               accepted("v .", "t(0) P.x .", "P\nP\n.\n") + p.answers + version +
+                                   "ok\n" + state({0}, {{0, 1, 0}}, {1}));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "server_process.h"
 #include "session_fixture.h"
@@ -146,9 +147,11 @@ TEST(PropertyCommand, VerdictsOnTheTestModels) {
 }
 
 // Extrapolation and the deadlock tests can meet a clock bound beyond the zone
-// range, as a guard or an invariant can: the check ends with the verdict E,
-// whatever the search and the extrapolation.
-TEST(PropertyCommand, ClockBoundsBeyondTheRangeInASearchAreEvaluationErrors) {
+// range, as a guard or an invariant can, and so can the trace of a verdict,
+// rebuilt without the search's abstractions: the check ends with the
+// verdict E and no trace, whatever the search, the extrapolation and the
+// trace.
+TEST(PropertyCommand, ClockBoundsBeyondTheRangeAreEvaluationErrors) {
     const std::string beyond = "1073741822";
     // Past x >= M, splitting along y - x >= M needs y >= 2M.
     const std::string split = session::model("clock x, y, z;", {{"L0"}, {"L1"}, {"L2"}, {"L3"}},
@@ -179,12 +182,19 @@ TEST(PropertyCommand, ClockBoundsBeyondTheRangeInASearchAreEvaluationErrors) {
     // x <= H have y > 2H, beyond the range.
     const std::string delayed = session::model("clock x, y, z;", {{"L0"}, {"L1"}},
                                                {{"L0", "L1", "y >= 536870912", "x = 0"}});
+    // Each step waits until y = H (H = 2^29): the search abstracts x away, but
+    // along the trace x >= 2H after the second step, beyond the range.
+    const std::string stretched = session::model(
+        "clock x, y, z;", {{"L0", "y <= 536870912"}, {"L1", "y <= 536870912"}, {"L2"}, {"L3"}},
+        {{"L0", "L1", "y >= 536870912", "y = 0"},
+         {"L1", "L2", "y >= 536870912", "y = 0"},
+         {"L2", "L3"}});
     struct Case {
         const std::string& model;
-        const char* extrapolation;
+        const char* option;
         const char* property;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {split, "extrapolation 0", "E<> P.L3"},
         {split, "extrapolation 0", "A[] not P.L3"},
         {split, "extrapolation 2", "E<> P.L3"},
@@ -204,9 +214,16 @@ TEST(PropertyCommand, ClockBoundsBeyondTheRangeInASearchAreEvaluationErrors) {
         {delayed, "extrapolation 1", "E[] x <= 536870912"},
         {delayed, "extrapolation 1", "A<> x > 536870912"},
     };
+    // Without a trace, the first two hold and the others do not.
+    for (const char* trace : {"trace 1", "trace 2", "trace 3"}) {
+        for (const char* property :
+             {"E<> P.L3", "E[] not P.L3", "A[] not P.L3", "A<> P.L3", "P.L0 --> P.L3"}) {
+            cases.push_back({stretched, trace, property});
+        }
+    }
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.extrapolation) + ": " + c.property);
-        expectSession(load(c.model) + options({c.extrapolation}) + check(c.property),
+        SCOPED_TRACE(std::string(c.option) + ": " + c.property);
+        expectSession(load(c.model) + options({c.option}) + check(c.property),
                       accepted(".", "t(0) x y z .", "P\nP\n.\n") + "ok\n.\n" + verdict("E"));
     }
 }

@@ -6,7 +6,12 @@
 //
 //   setTrace    at most once per run, before the final status: first runs
 //               from the initial state to the first reported step, second
-//               from there to the second one (empty when there is none)
+//               from there to the second one (empty when there is none);
+//               last ends the concrete path the two replay to from the
+//               initial state (trace_generation.h), null when none meets
+//               the property. Its states belong to the model checker's
+//               System: the job lets it go before the model checker
+//               configures again or goes
 //   setStatus   the JobStatus codes below: running at the start of a run,
 //               then exactly one of the others
 //   getStatisticsCollector  null, or the collector the query pipeline
@@ -20,6 +25,7 @@
 
 #include "base/object.h"
 #include "modellang/expression.h"
+#include "verifier/checker/path.h"
 #include "verifier/checker/trace.h"
 
 class StatisticsCollector;
@@ -36,7 +42,7 @@ struct JobStatus {
 
 class AbstractJob : public base::Object {
 public:
-    virtual void setTrace(TraceRef first, TraceRef second) = 0;
+    virtual void setTrace(TraceRef first, TraceRef second, PathRef last) = 0;
     virtual void setStatus(int32_t status) = 0;
     virtual int32_t getPropertyType() = 0;
     virtual KESTO::expression_t getFormula() = 0;

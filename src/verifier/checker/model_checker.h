@@ -23,19 +23,22 @@
 // configuration) for its clock bounds, then run configures with them,
 // compiles the property again, queries it and sets the job's status and,
 // when a trace is wanted and found and the settings do not over-approximate,
-// its traces. E<> and A[] are reachability queries on the main pipeline;
-// E[] and A<> run a new LivenessChecker from the initial state, p --> q a new
-// LeadsToChecker behind the main pipeline; a larger type makes createQuery
-// throw Bug "Unsupported property type.". Verdicts: found means satisfied
-// for E<> and E[], violated for A[], A<> and -->; when the search
-// over-approximates (convex hulls, approximating extrapolation) a found
-// result is inconclusive, when it under-approximates (bit-state hashing) a
-// result not found is; both at once are refused through the job's error.
+// its traces and the concrete path they replay to, with the compiled
+// property as its goal (none for -->). E<> and A[] are reachability queries
+// on the main pipeline; E[] and A<> run a new LivenessChecker from the
+// initial state, p --> q a new LeadsToChecker behind the main pipeline; a
+// larger type makes createQuery throw Bug "Unsupported property type.".
+// Verdicts: found means satisfied for E<> and E[], violated for A[], A<>
+// and -->; when the search over-approximates (convex hulls, approximating
+// extrapolation) a found result is inconclusive, when it under-approximates
+// (bit-state hashing) a result not found is; both at once are refused
+// through the job's error.
 // Evaluation and compile errors, in either compilation or the run, become an
 // error of the document and status 5; other exceptions set status 5 and
 // leave. A zone that needs a clock bound beyond the zone range, wherever a
-// query's pipeline meets it, is the evaluation error "Clock bound is out of
-// range" without a position.
+// query's pipeline or the replay of its trace meets it, is the evaluation
+// error "Clock bound is out of range" (at the condition that met it, if
+// any): the job then has no trace.
 //
 // The process-wide values of process_configuration.h belong to the model
 // checker configured last; releasing it resets them. Only one model checker

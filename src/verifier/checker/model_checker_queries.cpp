@@ -225,8 +225,16 @@ void ModelChecker::run(const ExtrapolationInfo& bounds, AbstractJob* job) {
         int32_t verdict = result.found ? (over ? 1 : 0) : (under ? 1 : 2);
         if (universal(type)) verdict = 2 - verdict;
         if (result.first != -1 && !over && traceStore) {
-            job->setTrace(traceStore->getTrace(result.first),
-                          traceStore->createTrace(result.first, result.second));
+            // The trace is replayed before the verdict is given: the replay
+            // has none of the search's abstractions, and where it needs a
+            // clock bound beyond the range the check fails as the search
+            // would, rather than with a verdict whose trace cannot be shown.
+            const TraceRef first = traceStore->getTrace(result.first);
+            const TraceRef second = traceStore->createTrace(result.first, result.second);
+            const PooledStateGuard initial(system->getInitialState());
+            const ExpressionRef goal = type == PropertyType::leadsTo ? ExpressionRef() : expression;
+            job->setTrace(first, second,
+                          generateTrace(initial.get(), concatTraces(first, second), goal));
         }
         job->setStatus(verdict == 0   ? JobStatus::satisfied
                        : verdict == 1 ? JobStatus::inconclusive

@@ -64,10 +64,11 @@ void TestJob::progress() {
     if (onProgress) onProgress();
 }
 
-void TestJob::setTrace(TraceRef first, TraceRef second) {
+void TestJob::setTrace(TraceRef first, TraceRef second, PathRef last) {
     ++traceCalls;
     this->first = std::move(first);
     this->second = std::move(second);
+    this->last = std::move(last);
 }
 
 char letter(int32_t status) {

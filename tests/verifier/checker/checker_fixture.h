@@ -8,7 +8,8 @@
 //                 errors
 //   TestJob       a job over the first property of a text, parsed with the
 //                 model checker's property builder (or over none): it
-//                 records the statuses, the traces, the complaints and the
+//                 records the statuses, the traces and their path (so it
+//                 must go before its model checker), the complaints and the
 //                 progress calls, and runs the hooks given; check runs it
 //                 and answers the last status
 //   letter        a status as the client sees it: T, F, M or E (R running)
@@ -62,7 +63,7 @@ public:
     // Runs the job through ModelChecker::check; the last status.
     int32_t check();
 
-    void setTrace(TraceRef first, TraceRef second) override;
+    void setTrace(TraceRef first, TraceRef second, PathRef last) override;
     void setStatus(int32_t status) override;
     int32_t getPropertyType() override { return record.type; }
     KESTO::expression_t getFormula() override { return record.formula; }
@@ -75,6 +76,7 @@ public:
     std::vector<int32_t> statuses;
     TraceRef first;
     TraceRef second;
+    PathRef last;
     int32_t traceCalls = 0;
     std::vector<std::string> complaints;
     int32_t progressCalls = 0;

@@ -106,9 +106,7 @@ TEST_F(ModelCheckerVerdicts, TracesLeadFromTheInitialStateToTheGoal) {
             EXPECT_EQ(length, c.length);
         }
 
-        const ExpressionRef goal = checker.compileProperty(&job);
-        PooledStateGuard initial(checker.getSystem()->getInitialState());
-        const PathRef last = checker.generateTrace(initial.get(), job.first, goal);
+        const PathRef& last = job.last;
         ASSERT_NE(last, nullptr);
         int32_t states = 0;
         job.first->reset();
@@ -121,7 +119,7 @@ TEST_F(ModelCheckerVerdicts, TracesLeadFromTheInitialStateToTheGoal) {
         }
         EXPECT_EQ(states, length + 1);
         const PooledStateGuard end(last->getState()->clone());
-        EXPECT_EQ(goal->evaluate(end.get()), 1);
+        EXPECT_EQ(checker.compileProperty(&job)->evaluate(end.get()), 1);
         if (c.criterion == 1) {
             // Three ticks, each at least 1 time unit after the last.
             EXPECT_EQ(elapsedTimeCost(last->getState()), 3);

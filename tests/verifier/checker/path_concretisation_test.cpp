@@ -16,7 +16,6 @@
 #include "verifier/checker/reset_recorder.h"
 #include "verifier/model/clock_info.h"
 #include "verifier/model/exceptions.h"
-#include "verifier/model/pooled_state_guard.h"
 #include "verifier/model/state_decorators.h"
 
 using namespace fixture;
@@ -55,9 +54,7 @@ struct Replayed {
         TestJob job(*checker, property);
         EXPECT_EQ(letter(job.check()), 'T');
         if (!job.first) return;
-        const ExpressionRef goal = checker->compileProperty(&job);
-        PooledStateGuard initial(checker->getSystem()->getInitialState());
-        last = checker->generateTrace(initial.get(), job.first, goal);
+        last = job.last;
         EXPECT_NE(last, nullptr);
         length = job.first->length();
     }
