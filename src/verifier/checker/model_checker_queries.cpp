@@ -233,8 +233,9 @@ void ModelChecker::run(const ExtrapolationInfo& bounds, AbstractJob* job) {
             const TraceRef second = traceStore->createTrace(result.first, result.second);
             const PooledStateGuard initial(system->getInitialState());
             const ExpressionRef goal = type == PropertyType::leadsTo ? ExpressionRef() : expression;
-            job->setTrace(first, second,
-                          generateTrace(initial.get(), concatTraces(first, second), goal));
+            const PathRef last = reportingBoundsOutOfRange(
+                [&] { return generateTrace(initial.get(), concatTraces(first, second), goal); });
+            job->setTrace(first, second, last);
         }
         job->setStatus(verdict == 0   ? JobStatus::satisfied
                        : verdict == 1 ? JobStatus::inconclusive
