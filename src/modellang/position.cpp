@@ -27,6 +27,16 @@ Positions::line_t Positions::find(uint32_t position) const {
     return elements[lo];
 }
 
+void Positions::mark(uint32_t end) {
+    marked = Mark{end, elements.size()};
+}
+
+std::optional<uint32_t> Positions::rewind() {
+    if (!marked) return std::nullopt;
+    elements.resize(marked->entries);
+    return marked->end;
+}
+
 void Positions::dump(std::ostream& out) const {
     for (const line_t& l : elements) {
         out << l.position << ' ' << l.offset << ' ' << l.line << ' ' << l.path << '\n';

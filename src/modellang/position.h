@@ -6,10 +6,17 @@
 // grows by add() with non-decreasing positions; find() answers the entry of the
 // line holding an offset (the first entry for offsets before it). Entries are
 // returned by value: a later add() may move the table's storage.
+//
+// A document's own text (its model) is followed by text that is read again
+// and again (properties): mark() notes where the model's text ends, and
+// rewind() drops the entries added since, so that the next text can take the
+// same positions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +50,19 @@ public:
     // One line per entry: position, offset, line and path separated by blanks.
     void dump(std::ostream& out) const;
 
+    // `end`: the position after the text read so far.
+    void mark(uint32_t end);
+    // Drops the entries added since the mark and answers its end; none when
+    // the table was never marked.
+    std::optional<uint32_t> rewind();
+
 private:
+    struct Mark {
+        uint32_t end;
+        size_t entries;
+    };
     std::vector<line_t> elements;
+    std::optional<Mark> marked;
 };
 
 }  // namespace KESTO

@@ -196,6 +196,14 @@ Positions::line_t TimedAutomataSystem::findPosition(uint32_t offset) const {
     return positions.find(offset);
 }
 
+void TimedAutomataSystem::markPositions(uint32_t end) {
+    positions.mark(end);
+}
+
+std::optional<uint32_t> TimedAutomataSystem::rewindPositions() {
+    return positions.rewind();
+}
+
 std::list<template_t>& TimedAutomataSystem::getTemplates() {
     return templates;
 }

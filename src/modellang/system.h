@@ -12,6 +12,7 @@
 
 #include <list>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ public:
 
     void addPosition(uint32_t position, uint32_t offset, uint32_t line, const std::string& path);
     Positions::line_t findPosition(uint32_t offset) const;
+    // Loading marks the end of the model's text; each property is read after
+    // it again (position.h: mark, rewind).
+    void markPositions(uint32_t end);
+    std::optional<uint32_t> rewindPositions();
 
     std::list<template_t>& getTemplates();
     std::list<instance_t>& getProcesses();

@@ -259,6 +259,62 @@ TEST(ModelLoading, EntityReferencesAndElementsInTextAreErrors) {
     std::filesystem::remove(mending);
 }
 
+// The model of one edge s -> t with what the reader cannot take spliced in:
+// a long text full of faults, each of which once moved the positions of all
+// later text on by the text before it until they wrapped and ended the
+// server; a label in a label, once read as a label of the edge; an entity
+// between elements, once passed over; and one in an attribute, once expanded
+// wherever it was named. Each is refused at its place, the model before
+// stays and the server goes on.
+TEST(ModelLoading, WhatTheReaderCannotTakeIsRefusedAtItsPlace) {
+    const std::string edge = session::model("clock x; int v;", {{"s", "x <= 2"}, {"t"}},
+                                            {{"s", "t", "x >= 1", "v = 1"}});
+    const auto spliced = [&](const std::string& doctype, const std::string& from,
+                             const std::string& to) {
+        std::string xml = doctype + edge;
+        xml.replace(xml.find(from), from.size(), to);
+        return xml;
+    };
+    const auto repeated = [](const std::string& text, int times) {
+        std::string all;
+        for (int i = 0; i < times; ++i) all += text;
+        return all;
+    };
+    const auto rejection = [](const std::string& path, const char* place, const char* message) {
+        return "ok\nerror\n" + path + ".\n" + place + "\n" + message + ".\n.\n0\n";
+    };
+    const std::string transition = "/nta/template[1]/transition[1]";
+    const std::pair<std::string, std::string> cases[] = {
+        {spliced("<!DOCTYPE nta [<!ENTITY e ''>]>", "x &gt;= 1",
+                 std::string(200000, ' ') + repeated("&e;", 25000)),
+         rejection(transition + "/label[1]", "1 200001 1 200002",
+                   "Unexpanded entity reference in text")},
+        {spliced(
+             "", "</transition>",
+             "<label kind=\"comments\">" + repeated("<nail/>y", 25000) + "</label></transition>"),
+         rejection(transition + "/label[3]", "1 1 1 2", "Unexpected element in text")},
+        {spliced(
+             "", "</transition>",
+             "<label kind=\"comments\"><label kind=\"guard\">false</label></label></transition>"),
+         rejection(transition + "/label[3]", "1 1 1 2", "Unexpected element in text")},
+        {spliced("<!DOCTYPE nta [<!ENTITY g \"<label kind='guard'>false</label>\">]>",
+                 "</transition>", "&g;</transition>"),
+         rejection(transition, "1 1 1 2", "Unexpanded entity reference")},
+        // The reference is refused; what is left of the attribute names no
+        // location.
+        {spliced("<!DOCTYPE nta [<!ENTITY q '" + std::string(50000, 'q') + "'>]>",
+                 "<source ref=\"s\"/>", "<source ref=\"" + repeated("&q;", 3000) + "\"/>"),
+         error("Missing reference")},
+    };
+    for (const auto& [document, answer] : cases) {
+        SCOPED_TRACE(document.substr(0, 200));
+        expectSession(load(loop) + load(document) + "getInitialState\n",
+                      loopAccepted + answer + loopInitial);
+    }
+    expectSession(load(edge) + check("E<> P.t && v == 1"),
+                  accepted("v .", "t(0) x .", "P\nP\n.\n") + verdict("T"));
+}
+
 TEST(ModelLoading, BlocksDropCarriageReturnsAndNeedTheirEndLine) {
     std::string crlf;
     for (char c : loop + "\n") crlf += c == '>' ? std::string(">\r\n") : std::string(1, c);

@@ -21,8 +21,17 @@ int32_t ElementPath::pop() {
 }
 
 std::string ElementPath::getXPath(int32_t stop) const {
+    return steps(levels.size(), stop);
+}
+
+std::string ElementPath::getOpenXPath() const {
+    return steps(levels.size() - 1, TAG_NONE);
+}
+
+std::string ElementPath::steps(size_t depth, int32_t stop) const {
     std::string path;
-    for (const Level& level : levels) {
+    for (size_t i = 0; i < depth; ++i) {
+        const Level& level = levels[i];
         if (level.last == TAG_NONE) break;
         path += '/';
         path += tagName(level.last);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,7 +35,13 @@ public:
     // including the first step whose tag is `stop` (TAG_NONE: the whole path).
     std::string getXPath(int32_t stop) const;
 
+    // The path of the innermost open element; empty when none is open.
+    std::string getOpenXPath() const;
+
 private:
+    // The path over the first `depth` levels, as getXPath.
+    std::string steps(size_t depth, int32_t stop) const;
+
     struct Level {
         int32_t last = TAG_NONE;
         std::array<uint32_t, TAG_COUNT> opened{};

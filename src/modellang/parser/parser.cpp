@@ -28,12 +28,13 @@ BufferOwner scanStream(FILE* file) {
 }
 
 // Runs the parser with the builder installed in the scanner.
-int32_t parse(AbstractBuilder* builder, int32_t syntax, const std::string& path) {
+int32_t parse(AbstractBuilder* builder, int32_t syntax, const std::string& path,
+              std::span<const HiddenLines> hidden = {}) {
     struct Uninstall {
         ~Uninstall() { scannerEnd(); }
     } uninstall;
     scannerBegin(builder, syntax);
-    beginText(builder, path);
+    beginText(builder, path, hidden);
     return kesto_parse() == 0 ? 0 : -1;
 }
 
@@ -44,9 +45,9 @@ int32_t parseModelText(const char* text, AbstractBuilder* builder, bool newSynta
 }
 
 int32_t parseModelPart(const char* text, AbstractBuilder* builder, bool newSyntax, int32_t part,
-                       const std::string& path) {
+                       const std::string& path, std::span<const HiddenLines> hidden) {
     BufferOwner buffer = scanText(text);
-    return runParser(builder, newSyntax, part, path);
+    return runParser(builder, newSyntax, part, path, hidden);
 }
 
 int32_t parseModelStream(FILE* file, AbstractBuilder* builder, bool newSyntax) {
@@ -54,9 +55,10 @@ int32_t parseModelStream(FILE* file, AbstractBuilder* builder, bool newSyntax) {
     return runParser(builder, newSyntax, PART_MODEL, "");
 }
 
-int32_t runParser(AbstractBuilder* builder, bool newSyntax, int32_t part, const std::string& path) {
+int32_t runParser(AbstractBuilder* builder, bool newSyntax, int32_t part, const std::string& path,
+                  std::span<const HiddenLines> hidden) {
     setStartToken(part, newSyntax);
-    return parse(builder, newSyntax ? SYNTAX_NEW : SYNTAX_OLD, path);
+    return parse(builder, newSyntax ? SYNTAX_NEW : SYNTAX_OLD, path, hidden);
 }
 
 int32_t runPropertyParser(AbstractBuilder* builder) {

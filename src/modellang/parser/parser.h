@@ -12,7 +12,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
+
+#include "modellang/parser/position_tracker.h"
 
 namespace KESTO {
 
@@ -20,13 +23,15 @@ class AbstractBuilder;
 
 // A whole model (part 0) with an empty path.
 int32_t parseModelText(const char* text, AbstractBuilder* builder, bool newSyntax);
-// One part of a model (the part codes of grammar.h) taken from element `path`.
+// One part of a model (the part codes of grammar.h) taken from element `path`,
+// whose text does not show the line ends `hidden`.
 int32_t parseModelPart(const char* text, AbstractBuilder* builder, bool newSyntax, int32_t part,
-                       const std::string& path);
+                       const std::string& path, std::span<const HiddenLines> hidden = {});
 int32_t parseModelStream(FILE* file, AbstractBuilder* builder, bool newSyntax);
 
 // Parse the current scanner buffer: a model part, or a property list.
-int32_t runParser(AbstractBuilder* builder, bool newSyntax, int32_t part, const std::string& path);
+int32_t runParser(AbstractBuilder* builder, bool newSyntax, int32_t part, const std::string& path,
+                  std::span<const HiddenLines> hidden = {});
 int32_t runPropertyParser(AbstractBuilder* builder);
 
 // A property list: one builder property() per property.

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "modellang/parser/abstract_builder.h"
 #include "modellang/parser/grammar.h"
@@ -39,6 +41,18 @@ bool isSpace(char c) {
 const char* skipSpaces(const char* p) {
     while (isSpace(*p)) ++p;
     return p;
+}
+
+// Counts the line ends of a comment or instruction cut out of a text at
+// `offset`: the text does not show them, but its lines go on after them.
+void hideLines(std::vector<HiddenLines>& hidden, uint32_t offset, std::string_view cutOut) {
+    const auto count = static_cast<uint32_t>(std::count(cutOut.begin(), cutOut.end(), '\n'));
+    if (count == 0) return;
+    if (!hidden.empty() && hidden.back().offset == offset) {
+        hidden.back().count += count;
+    } else {
+        hidden.push_back({offset, count});
+    }
 }
 
 // The part code of a label kind, or -1 for a kind that is not parsed.
@@ -117,7 +131,17 @@ void XMLReader::next() {
         if (path.pop() != getElement()) throw std::runtime_error("Invalid nesting in XML document");
     }
     if (xmlTextReaderRead(reader.get()) != 1) failRead();
-    if (getNodeType() == XML_READER_TYPE_ELEMENT) path.push(getElement());
+    switch (getNodeType()) {
+        case XML_READER_TYPE_ELEMENT:
+            path.push(getElement());
+            break;
+        case XML_READER_TYPE_ENTITY_REFERENCE:
+            placeAt(path.getOpenXPath());
+            report("Unexpanded entity reference");
+            break;
+        default:
+            break;
+    }
 }
 
 void XMLReader::failRead() {
@@ -141,15 +165,15 @@ std::string XMLReader::lookupReference(const std::optional<std::string>& id) {
 
 int32_t XMLReader::parse(const ElementText& element, int32_t part) {
     return parseModelPart(element.text ? element.text->c_str() : "", builder, newSyntax, part,
-                          element.path);
+                          element.path, element.hidden);
 }
 
 std::string XMLReader::readName() {
     if (!findElement(TAG_NAME, true)) return "";
-    ElementText element = stepIntoText();
+    ElementText element = takeText();
     if (!element.text) return "";
     const char* text = element.text->c_str();
-    beginText(builder, element.path);
+    beginText(builder, element.path, element.hidden);
     advancePosition(builder, static_cast<uint32_t>(element.text->size()));
 
     const char* start = skipSpaces(text);
@@ -192,13 +216,17 @@ void XMLReader::readDocument() {
 void XMLReader::readToEnd() {
     int read;
     while ((read = xmlTextReaderRead(reader.get())) == 1) {
+        if (getNodeType() == XML_READER_TYPE_ENTITY_REFERENCE) {
+            placeAt(path.getXPath(TAG_NTA));
+            report("Unexpanded entity reference");
+        }
     }
     if (read < 0) failRead();
 }
 
 bool XMLReader::readDeclaration() {
     if (!findElement(TAG_DECLARATION, true)) return false;
-    ElementText element = stepIntoText();
+    ElementText element = takeText();
     if (element.text) parse(element, PART_DECLARATION);
     return true;
 }
@@ -230,7 +258,7 @@ bool XMLReader::readTemplate() {
 
 int32_t XMLReader::readParameter() {
     if (!findElement(TAG_PARAMETER, true)) return 0;
-    ElementText element = stepIntoText();
+    ElementText element = takeText();
     return element.text ? parse(element, PART_PARAMETERS) : 0;
 }
 
@@ -267,13 +295,10 @@ bool XMLReader::readLocation() {
 
 bool XMLReader::readInvariant() {
     if (!findElement(TAG_LABEL, true)) return false;
-    // Labels of other kinds are passed over unread.
-    if (attribute("kind") != "invariant") {
-        next();
-        return false;
-    }
-    ElementText element = stepIntoText();
-    return element.text && parse(element, PART_INVARIANT) == 0;
+    // Labels of other kinds are not parsed, but hold text all the same.
+    const bool invariant = attribute("kind") == "invariant";
+    ElementText element = takeText();
+    return invariant && element.text && parse(element, PART_INVARIANT) == 0;
 }
 
 bool XMLReader::readUrgent() {
@@ -350,87 +375,132 @@ bool XMLReader::readLabel() {
     // A label without a kind is passed over unread like a label of a kind not
     // parsed.
     int32_t part = kind ? labelPart(*kind) : -1;
-    if (part < 0) {
-        next();
-        return true;
-    }
-    ElementText element = stepIntoText();
-    if (element.text) parse(element, part);
+    ElementText element = takeText();
+    if (part >= 0 && element.text) parse(element, part);
     return true;
 }
 
 bool XMLReader::readInstantiation() {
     if (!findElement(TAG_INSTANTIATION, false)) return false;
-    parse(stepIntoText(), PART_INSTANTIATION);
+    parse(takeText(), PART_INSTANTIATION);
     return true;
 }
 
 void XMLReader::readSystem() {
     if (findElement(TAG_SYSTEM, false)) {
-        parse(stepIntoText(), PART_SYSTEM);
+        // readToEnd reads on from the element's last node: nothing behind it
+        // is taken for the model's.
+        parse(readText(), PART_SYSTEM);
     } else {
         placeAt(path.getXPath(TAG_NTA));
         report("$Missing_system_tag");
     }
 }
 
-// The subtree is read ahead without moving the reader, so the walk then
-// meets the same nodes as ever: a child element still meets its checks.
-XMLReader::ElementText XMLReader::stepIntoText() {
-    ElementText element{path.getXPath(TAG_NONE), std::nullopt};
-    if (!isEmpty()) {
-        xmlNodePtr node = xmlTextReaderExpand(reader.get());
-        if (node == nullptr) failRead();
-        std::string text;
-        bool blank = true;
-        // Where the first child element since the last text stands: text
-        // behind it would be read as if the element were not there.
-        std::optional<size_t> elementAt;
-        for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
-            switch (child->type) {
-                case XML_TEXT_NODE:
-                case XML_CDATA_SECTION_NODE:
-                    if (!xmlIsBlankNode(child)) {
-                        if (elementAt) {
-                            placeAt(element.path, std::string_view(text).substr(0, *elementAt));
-                            report("Unexpected element in text");
-                            elementAt.reset();
-                        }
-                        blank = false;
-                    }
-                    text += reinterpret_cast<const char*>(child->content);
-                    break;
-                case XML_ENTITY_REF_NODE:
-                    // Its replacement text is never read, so it is lost
-                    // wherever it stands.
-                    placeAt(element.path, text);
-                    report("Unexpanded entity reference in text");
-                    break;
-                case XML_ELEMENT_NODE:
-                    if (!elementAt) elementAt = text.size();
-                    break;
-                default:  // comments and processing instructions
-                    break;
-            }
+// The content is read node by node up to the element's end tag: an element
+// in it is never taken for one of the model's, whatever its tag.
+XMLReader::ElementText XMLReader::readText() {
+    ElementText element{path.getXPath(TAG_NONE), std::nullopt, {}};
+    if (isEmpty()) return element;
+    std::string text;
+    bool blank = true;
+    // The first fault is enough: each one would be placed in a piece of its
+    // own, over the text before it.
+    std::optional<std::pair<size_t, const char*>> fault;
+    const auto noteFault = [&](const char* message) {
+        if (!fault) fault.emplace(text.size(), message);
+    };
+    for (int depth = 0;;) {  // of the elements the text cannot hold
+        if (xmlTextReaderRead(reader.get()) != 1) failRead();
+        const int type = getNodeType();
+        if (type == XML_READER_TYPE_END_ELEMENT) {
+            if (depth == 0) break;
+            --depth;
+            continue;
         }
-        // White space alone is no text, as the text reader sees it.
-        if (!blank) element.text = std::move(text);
+        if (type == XML_READER_TYPE_ELEMENT) {
+            getElement();  // an unknown tag ends the read at any depth
+            noteFault("Unexpected element in text");
+            if (!isEmpty()) ++depth;
+            continue;
+        }
+        if (type == XML_READER_TYPE_ENTITY_REFERENCE) {
+            // Its replacement text is never read, so it is lost wherever it
+            // stands.
+            noteFault("Unexpanded entity reference in text");
+            continue;
+        }
+        if (depth > 0) continue;
+        const std::string_view value = nodeValue();
+        switch (type) {
+            case XML_READER_TYPE_TEXT:
+            case XML_READER_TYPE_CDATA:
+            case XML_READER_TYPE_WHITESPACE:
+            case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
+                if (blank) blank = value.find_first_not_of(" \t\n\r") == std::string_view::npos;
+                text += value;
+                break;
+            case XML_READER_TYPE_COMMENT:
+            case XML_READER_TYPE_PROCESSING_INSTRUCTION:
+                hideLines(element.hidden, static_cast<uint32_t>(text.size()), value);
+                break;
+            default:
+                break;
+        }
     }
+    if (fault) {
+        placeAt(element.path, std::string_view(text).substr(0, fault->first), element.hidden);
+        report(fault->second);
+    }
+    // White space alone is no text, as the text reader sees it.
+    if (!blank) element.text = std::move(text);
+    return element;
+}
+
+XMLReader::ElementText XMLReader::takeText() {
+    ElementText element = readText();
     next();
     return element;
 }
 
-std::optional<std::string> XMLReader::attribute(const char* name) {
-    xmlChar* value =
-        xmlTextReaderGetAttribute(reader.get(), reinterpret_cast<const xmlChar*>(name));
-    if (value == nullptr) return std::nullopt;
-    std::string text(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return text;
+std::string_view XMLReader::nodeValue() {
+    const xmlChar* value = xmlTextReaderConstValue(reader.get());
+    return value == nullptr ? std::string_view() : reinterpret_cast<const char*>(value);
 }
 
-void XMLReader::placeAt(const std::string& elementPath, std::string_view before) {
-    beginText(builder, elementPath);
+// The value is taken from the attribute's own nodes: asking the library for
+// it would expand its entity references, each as often as it is named.
+std::optional<std::string> XMLReader::attribute(const char* name) {
+    const xmlNode* element = xmlTextReaderCurrentNode(reader.get());
+    const auto* wanted = reinterpret_cast<const xmlChar*>(name);
+    for (const xmlAttr* given = element->properties; given != nullptr; given = given->next) {
+        if (given->ns != nullptr || !xmlStrEqual(given->name, wanted)) continue;
+        std::string value;
+        bool unexpanded = false;
+        for (const xmlNode* part = given->children; part != nullptr; part = part->next) {
+            if (part->type == XML_ENTITY_REF_NODE) {
+                unexpanded = true;
+            } else if (part->content != nullptr) {
+                value += reinterpret_cast<const char*>(part->content);
+            }
+        }
+        if (unexpanded) {
+            placeAt(path.getXPath(TAG_NONE));
+            report("Unexpanded entity reference in attribute");
+        }
+        return value;
+    }
+    // A default that the document's type declaration gives, never expanded.
+    xmlChar* declared = xmlGetNoNsProp(element, wanted);
+    if (declared == nullptr) return std::nullopt;
+    std::string value(reinterpret_cast<const char*>(declared));
+    xmlFree(declared);
+    return value;
+}
+
+void XMLReader::placeAt(const std::string& elementPath, std::string_view before,
+                        std::span<const HiddenLines> hidden) {
+    beginText(builder, elementPath, hidden);
     size_t lastLineEnd = before.rfind('\n');
     if (lastLineEnd != std::string_view::npos) {
         advancePosition(builder, static_cast<uint32_t>(lastLineEnd + 1));

@@ -12,11 +12,13 @@
 // reference may name a location of an earlier template.
 //
 // The text of an element is all of its text and CDATA up to its end tag, in
-// document order: comments and processing instructions in it are passed over,
-// and lines and columns count the text without them. Text of white space only
-// is none. An entity reference in the text (never expanded, so its text would
-// be lost) and a child element with text behind it are errors at their place
-// in the text.
+// document order: comments and processing instructions in it are passed over;
+// lines count their line ends, columns do not count their characters. Text of
+// white space only is none. A text holds text only: the first entity reference
+// or element in it, whatever its kind of label, is an error at its place in
+// the text, and an element there is never read as one of the model's. No
+// entity is ever expanded, so its text would be lost: a reference between
+// elements, or in an attribute the reader takes, is an error at its element.
 //
 // A known element where the order does not expect it ends the sequences that
 // could hold it; that is no error of its own. Errors of the model are reported
@@ -37,10 +39,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "modellang/parser/element_path.h"
+#include "modellang/parser/position_tracker.h"
 
 struct _xmlTextReader;
 
@@ -84,6 +89,7 @@ private:
     struct ElementText {
         std::string path;                 // of the element
         std::optional<std::string> text;  // none when empty or white space only
+        std::vector<HiddenLines> hidden;  // the line ends of its comments and instructions
     };
     // Parses the element's text, the empty text when it has none.
     int32_t parse(const ElementText& element, int32_t part);
@@ -108,15 +114,22 @@ private:
     std::string readEndpoint(int32_t tag, const char* missing);
     bool readMark(int32_t tag);
     // Reads the text of the element whose start tag the reader stands on,
-    // reporting what the text cannot hold, and steps past the start tag.
-    ElementText stepIntoText();
+    // reporting the first thing in it that a text cannot hold; the reader is
+    // left on the element's end tag, or on its start tag when it is empty.
+    ElementText readText();
+    // The same, then steps past the element.
+    ElementText takeText();
+    // The value of the node the reader stands on.
+    std::string_view nodeValue();
     // Ends the walk on a read that failed, with the library's message.
     [[noreturn]] void failRead();
     std::optional<std::string> attribute(const char* name);
     // Starts a text piece for the element at `elementPath`, passes over
-    // `before` (the element's text ahead of the spot, its line ends counted)
-    // and covers one character, so that reports land there.
-    void placeAt(const std::string& elementPath, std::string_view before = {});
+    // `before` (the element's text ahead of the spot, its line ends and the
+    // `hidden` ones counted) and covers one character, so that reports land
+    // there.
+    void placeAt(const std::string& elementPath, std::string_view before = {},
+                 std::span<const HiddenLines> hidden = {});
     void report(const std::string& message);
 
     struct FreeReader {

@@ -13,6 +13,16 @@ namespace KESTO {
 
 namespace {
 
+// Each model's positions start afresh, whatever was read before; text read
+// into its document later (properties) starts after them.
+template <class Load>
+auto loadingAfresh(TimedAutomataSystem* system, Load load) {
+    restartPositions();
+    const auto result = load();
+    system->markPositions(currentPosition());
+    return result;
+}
+
 void typeCheck(TimedAutomataSystem* system) {
     if (system->hasErrors()) return;
     TypeChecker checker(system);
@@ -24,15 +34,17 @@ void typeCheck(TimedAutomataSystem* system) {
 template <class Reader>
 int32_t loadXml(Reader read, TimedAutomataSystem* system, bool newSyntax) {
     SystemBuilder builder(system);
-    const int32_t result = read(&builder, newSyntax);
-    if (result != 0) {
-        beginText(&builder, "/nta");
-        advancePosition(&builder, 1);
-        builder.handleError(std::string("The XML document cannot be read"));
-        return result;
-    }
-    typeCheck(system);
-    return 0;
+    const int32_t result = loadingAfresh(system, [&] {
+        const int32_t status = read(&builder, newSyntax);
+        if (status != 0) {
+            beginText(&builder, "/nta");
+            advancePosition(&builder, 1);
+            builder.handleError(std::string("The XML document cannot be read"));
+        }
+        return status;
+    });
+    if (result == 0) typeCheck(system);
+    return result;
 }
 
 }  // namespace
@@ -49,14 +61,14 @@ int32_t loadXmlModelFile(const char* fileName, TimedAutomataSystem* system, bool
 
 bool loadTextModel(const char* text, TimedAutomataSystem* system, bool newSyntax) {
     SystemBuilder builder(system);
-    parseModelText(text, &builder, newSyntax);
+    loadingAfresh(system, [&] { return parseModelText(text, &builder, newSyntax); });
     typeCheck(system);
     return !system->hasErrors();
 }
 
 bool loadTextModelFile(FILE* file, TimedAutomataSystem* system, bool newSyntax) {
     SystemBuilder builder(system);
-    parseModelStream(file, &builder, newSyntax);
+    loadingAfresh(system, [&] { return parseModelStream(file, &builder, newSyntax); });
     typeCheck(system);
     return !system->hasErrors();
 }

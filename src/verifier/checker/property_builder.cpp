@@ -1,5 +1,7 @@
 #include "verifier/checker/property_builder.h"
 
+#include <optional>
+
 #include "modellang/kind.h"
 #include "modellang/parser/parser.h"
 #include "modellang/system.h"
@@ -33,6 +35,11 @@ PropertyBuilder::PropertyBuilder(KESTO::TimedAutomataSystem* document)
 
 int32_t PropertyBuilder::parse(const char* text) {
     properties.clear();
+    // Each property takes the positions after the model's text again, so no
+    // number of properties runs them out, nor grows the document's table.
+    if (const std::optional<uint32_t> end = system->rewindPositions()) {
+        KESTO::restartPositions(*end);
+    }
     return KESTO::parsePropertyText(text, this);
 }
 

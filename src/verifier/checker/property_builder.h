@@ -13,8 +13,9 @@
 // "$Invalid_property_type"); the first applicable message is given.
 //
 // parse empties the list and parses the text (one property per line),
-// answering 0, or -1 on a syntax error. The document must outlive the
-// builder.
+// answering 0, or -1 on a syntax error; the text takes the positions right
+// after the model's again, those of the text parsed before it for the
+// document. The document must outlive the builder.
 #pragma once
 
 #include <cstdint>

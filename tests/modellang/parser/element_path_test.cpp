@@ -34,12 +34,16 @@ TEST(ElementPathTest, StepsCountSiblingsOfTheSameTag) {
     EXPECT_EQ(path.pop(), TAG_LABEL);
     path.push(TAG_LABEL);
     EXPECT_EQ(path.getXPath(TAG_NONE), "/nta/template[2]/transition[1]/label[2]");
+    EXPECT_EQ(path.getOpenXPath(), "/nta/template[2]/transition[1]/label[2]");
     EXPECT_EQ(path.getXPath(TAG_TRANSITION), "/nta/template[2]/transition[1]");
     EXPECT_EQ(path.getXPath(TAG_TEMPLATE), "/nta/template[2]");
     EXPECT_EQ(path.getXPath(TAG_NTA), "/nta");
 
     // Counts start again under each new parent.
     EXPECT_EQ(path.pop(), TAG_LABEL);
+    // The label is closed: the transition is the innermost open element.
+    EXPECT_EQ(path.getXPath(TAG_NONE), "/nta/template[2]/transition[1]/label[2]");
+    EXPECT_EQ(path.getOpenXPath(), "/nta/template[2]/transition[1]");
     EXPECT_EQ(path.pop(), TAG_TRANSITION);
     EXPECT_EQ(path.pop(), TAG_TEMPLATE);
     path.push(TAG_TEMPLATE);
@@ -52,6 +56,7 @@ TEST(ElementPathTest, StepsCountSiblingsOfTheSameTag) {
 
 TEST(ElementPathTest, RefusesWhatCannotBeAPath) {
     ElementPath path;
+    EXPECT_EQ(path.getOpenXPath(), "");
     EXPECT_EQ(path.pop(), TAG_NONE);
     path.push(TAG_NTA);
     EXPECT_EQ(path.pop(), TAG_NTA);

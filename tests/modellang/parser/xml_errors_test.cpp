@@ -151,17 +151,37 @@ TEST(XmlErrorsTest, ProblemsArePlacedInTheirElements) {
         {true, nta("<declaration>int x;</declaration>" + P + "<system/>"),
          "syntax error, unexpected $end in /nta/declaration at line 1 column 5 to line 1 column "
          "6\n"},
-        // What a text cannot hold stands where it stood in the text, whose
-        // lines and columns do not count comments.
+        // What a text cannot hold stands where it stood in the text, the first
+        // of each text only. Lines count the line ends of comments and
+        // instructions; columns do not count their characters.
         {true,
          "<!DOCTYPE nta [<!ENTITY e 'x'>]>" +
              nta("<declaration>int x;<!-- one\ntwo -->\nint &e;y;\n\n  &e;</declaration>" + P +
                  "<system>system<nail/> P;</system>"),
-         "Unexpanded entity reference in text in /nta/declaration at line 2 column 4 to line 2 "
+         "Unexpanded entity reference in text in /nta/declaration at line 3 column 4 to line 3 "
          "column 5\n"
-         "Unexpanded entity reference in text in /nta/declaration at line 4 column 2 to line 4 "
-         "column 3\n"
          "Unexpected element in text in /nta/system at line 1 column 6 to line 1 column 7\n"},
+        {true,
+         nta("<declaration>int x;\n<!-- one\ntwo --><?pi three\nfour?>int y<!--\n--> z;"
+             "</declaration>" +
+             P + "<system>system P;</system>"),
+         "syntax error, unexpected T_ID, expecting ';' or ',' in /nta/declaration at line 5 "
+         "column 1 to line 5 column 2\n"},
+        // Entity references outside texts stand at their element.
+        {true,
+         "<!DOCTYPE nta [<!ENTITY e 'x'>]>" +
+             nta("<declaration>int x;</declaration><template><name>P</name>"
+                 "<location id='p'><name>s</name></location><init ref='p'/>"
+                 "<transition controllable='&e;'><source ref='p'/><target ref='p'/>"
+                 "<label kind='guard'>x &gt; 0 &amp;&amp;<!-- a\nb --> x ==<?pi c\nd?>\n =</label>"
+                 "&e;</transition></template><system>system P;</system>"),
+         "Unexpanded entity reference in attribute in /nta/template[1]/transition[1] at line 1 "
+         "column 0 to line 1 column 1\n"
+         "Unexpanded entity reference in /nta/template[1]/transition[1] at line 1 column 0 to "
+         "line 1 column 1\n"
+         "syntax error, unexpected T_ASSIGNMENT in /nta/template[1]/transition[1]/label[1] at line "
+         "4 "
+         "column 1 to line 4 column 2\n"},
         // The old syntax: constants without "=", parameter groups, lists of
         // invariants and guards.
         {false,

@@ -285,6 +285,10 @@ TEST(XmlReaderTest, DocumentForms) {
         {"<?xml version='1.0' encoding='utf-8'?><!-- c --><?pi x?><!DOCTYPE nta>"
          "<nta><!-- c --><system>system P;</system></nta>",
          "process(P) done()"},
+        // The document type may give an attribute's default.
+        {"<!DOCTYPE nta [<!ATTLIST init ref CDATA 'a'>]><nta><template><name>T</name>"
+         "<location id='a'/><init/></template><system>system T;</system></nta>",
+         "procBegin(T) procState(_a,0) procStateInit(_a) procEnd() process(T) done()"},
         // A namespace prefix is ignored.
         {"<x:nta xmlns:x='urn:t'><x:system>system P;</x:system></x:nta>", "process(P) done()"},
         // CDATA arrives as text.
@@ -315,27 +319,67 @@ TEST(XmlReaderTest, DocumentForms) {
 // An entity reference (never expanded, wherever it stands) and a child
 // element with text behind it are reported; the rest of the text is read and
 // the walk goes on. Texts that are not read are not searched.
+// A text holds text only, whatever kind of label holds it: the first entity
+// reference (never expanded, wherever it stands) or element in it is
+// reported, and an element in it is never taken for one of the model's. An
+// entity reference between elements or in an attribute is reported too.
 TEST(XmlReaderTest, WhatATextCannotHoldIsReported) {
     const std::string entity = "<!DOCTYPE nta [<!ENTITY e 'int y;'>]>";
     const std::string unexpanded = "error(Unexpanded entity reference in text)";
     const std::string unexpected = "error(Unexpected element in text)";
+    const std::string edge =
+        "procBegin(T) procState(_a,0) procStateInit(_a) procEdgeBegin(_a,_a,1) ";
+    const std::string end = "procEdgeEnd(_a,_a) procEnd() process(T) done()";
+    // A transition from a to a with the labels given.
+    const auto withLabels = [](const std::string& labels) {
+        return withTemplate(
+            "<location id='a'/><init ref='a'/><transition><source ref='a'/>"
+            "<target ref='a'/>" +
+            labels + "</transition>");
+    };
     const std::pair<std::string, std::string> cases[] = {
         {entity + "<nta><declaration>&e;</declaration><system>system P;</system></nta>",
          unexpanded + " process(P) done()"},
         {"<!DOCTYPE nta [<!ENTITY e SYSTEM 'file:///etc/hostname'>]>"
          "<nta><declaration>&e;</declaration><system>system P;</system></nta>",
          unexpanded + " process(P) done()"},
+        // One report for a text, however many references it holds.
         {entity + "<nta><system>system &e;P&e;<!-- c -->;&e;</system></nta>",
-         unexpanded + " " + unexpanded + " " + unexpanded + " process(P) done()"},
-        {entity + withTemplate("<location id='a'><label>&e;</label></location><init ref='a'/>"
-                               "<transition><source ref='a'/><target ref='a'/>"
-                               "<label kind='comments'>&e;<nail/>x</label></transition>"),
-         "procBegin(T) procState(_a,0) procStateInit(_a) procEdgeBegin(_a,_a,1) "
-         "procEdgeEnd(_a,_a) procEnd() process(T) done()"},
-        // One report for the elements before a text; none without text behind.
+         unexpanded + " process(P) done()"},
         {"<nta><system>system P<nail/><!-- c --><nail/>;</system></nta>",
          unexpected + " process(P) done()"},
-        {"<nta><system>system P;<nail/> <nail>Q</nail>\n</system></nta>", "process(P) done()"},
+        // An element is reported with no text behind it too.
+        {"<nta><system>system P;<nail/> <nail>Q</nail>\n</system></nta>",
+         unexpected + " process(P) done()"},
+        // Labels that are not parsed hold text all the same.
+        {entity + withTemplate("<location id='a'><label>&e;</label></location><init ref='a'/>"),
+         "procBegin(T) " + unexpanded +
+             " procState(_a,0) procStateInit(_a) procEnd() process(T) "
+             "done()"},
+        {withLabels("<label kind='comments'><nail/></label>"), edge + unexpected + " " + end},
+        // A label inside a label is no label of the edge or the location.
+        {withLabels("<label kind='comments'><label kind='guard'>false</label></label>"),
+         edge + unexpected + " " + end},
+        {withLabels("<label kind='guard'>true<label kind='guard'>false</label></label>"),
+         edge + unexpected + " exprTrue() procGuard() " + end},
+        {withTemplate("<location id='a'><label kind='invariant'><label kind='guard'>false</label>"
+                      "</label></location><init ref='a'/>"),
+         "procBegin(T) " + unexpected +
+             " procState(_a,0) procStateInit(_a) procEnd() process(T) "
+             "done()"},
+        {withTemplate("<location id='a'><name>s<label kind='invariant'>false</label></name>"
+                      "</location><init ref='a'/>"),
+         "procBegin(T) " + unexpected +
+             " procState(s,0) procStateInit(s) procEnd() process(T) "
+             "done()"},
+        // Between elements, in an attribute, behind the system element.
+        {entity + withLabels("<label kind='guard'>true</label>&e;"),
+         edge + "error(Unexpanded entity reference) exprTrue() procGuard() " + end},
+        {entity + withTemplate("<location id='a&e;'/><init ref='a'/>"),
+         "procBegin(T) error(Unexpanded entity reference in attribute) procState(_a,0) "
+         "procStateInit(_a) procEnd() process(T) done()"},
+        {entity + "<nta><system>system P;</system>&e;</nta>",
+         "process(P) error(Unexpanded entity reference) done()"},
     };
     for (const auto& [xml, calls] : cases) {
         Read r = read(xml);

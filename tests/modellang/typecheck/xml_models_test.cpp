@@ -2,7 +2,11 @@
 // reader reaching the caller.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "document_items.h"
+#include "modellang/parser/position_tracker.h"
+#include "modellang/parser/system_builder.h"
 #include "modellang/typecheck/parse_entry_points.h"
 
 using namespace KESTO;
@@ -51,6 +55,23 @@ TEST(XmlModels, ErrorsAndWarningsArePlacedByElementPath) {
         "$Expression_does_not_have_any_effect",
     };
     EXPECT_EQ(documentItems(document), expected);
+}
+
+// However much text a session has read before, a model's positions start
+// afresh, and its errors are placed as ever.
+TEST(XmlModels, EachModelStartsItsPositionsAfresh) {
+    TimedAutomataSystem first;
+    EXPECT_EQ(loadXmlModelText(FAULTY, &first, true), 0);
+    {
+        // 4 GiB of text read in between.
+        TimedAutomataSystem read;
+        SystemBuilder builder(&read);
+        beginText(&builder, "");
+        advancePosition(&builder, UINT32_MAX - 4 - advancePosition(&builder, 0));
+    }
+    TimedAutomataSystem late;
+    EXPECT_EQ(loadXmlModelText(FAULTY, &late, true), 0);
+    EXPECT_EQ(documentItems(late), documentItems(first));
 }
 
 TEST(XmlModels, ASyntaxErrorLeavesTheModelUnchecked) {

@@ -2,9 +2,11 @@
 // restrictions.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "checker_fixture.h"
+#include "modellang/parser/position_tracker.h"
 #include "verifier/checker/property_builder.h"
 
 namespace {
@@ -94,6 +96,33 @@ TEST(PropertyBuilder, NumbersThePropertiesOfATextAndStartsAfreshOnEachParse) {
     // Once the document has an error, no property gets a record.
     EXPECT_EQ(builder->parse("E<> P.b"), 0);
     EXPECT_TRUE(builder->getProperties().empty());
+}
+
+// Each property takes the positions right after its model's text again:
+// however many a session checks, they never run out, and a model loaded in
+// between leaves those of the one before alone.
+TEST(PropertyBuilder, EachPropertyIsReadAfterItsModelAgain) {
+    fixture::Loaded model(std::string(MODEL) + "system P, Q;");
+    base::Ref<PropertyBuilder> builder(new PropertyBuilder(&model.document));
+    ASSERT_EQ(builder->parse("E<> n == 1"), 0);
+    const uint32_t first = builder->getProperties()[0].formula.getPosition().start;
+    fixture::Loaded other(std::string(MODEL) + "system Q, P;");
+    {
+        // 4 GiB of property text read in between.
+        base::Ref<PropertyBuilder> reader(new PropertyBuilder(&other.document));
+        KESTO::beginText(reader.get(), "");
+        KESTO::advancePosition(reader.get(),
+                               UINT32_MAX - 4 - KESTO::advancePosition(reader.get(), 0));
+    }
+    for (const char* text : {"E<> n == 1", "\nA[] n < 3"}) {
+        ASSERT_EQ(builder->parse(text), 0) << text;
+        ASSERT_EQ(builder->getProperties().size(), 1u) << text;
+        EXPECT_EQ(builder->getProperties()[0].formula.getPosition().start,
+                  first + (text[0] == '\n' ? 1 : 0))
+            << text;
+    }
+    EXPECT_EQ(builder->getProperties()[0].line, 2);
+    EXPECT_FALSE(model.document.hasErrors());
 }
 
 TEST(PropertyBuilder, FindsTheDeadlockPredicateAtAnyDepth) {
