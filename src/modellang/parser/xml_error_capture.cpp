@@ -109,9 +109,13 @@ public:
     // in the constructs before stops it. The last one is read when the
     // parser is told that the input ends, behind blanks: its first fault must
     // be the end, where the versions of the library differ in the codes, words
-    // and places of their errors.
-    bool endsEarly() {
+    // and places of their errors. The read (readStop: the line and column of
+    // its last error) must not have stopped before that last construct either,
+    // where building its nodes meets a limit (a text node's length).
+    bool endsEarly(std::optional<std::pair<int, int>> readStop) {
         if (parser == nullptr || stopped() || rootClosed) return false;
+        if (readStop && *readStop < std::pair(parser->input->line, parser->input->col))
+            return false;
         if (cutsToken(unread(), OPENERS)) return true;
         pastText = true;
         const std::string blanks(TRAILING_BLANKS, ' ');
@@ -168,8 +172,9 @@ private:
 template <typename Error>
 void XMLErrorCapture::keep(void* capture, Error error) {
     XMLErrorCapture& self = *static_cast<XMLErrorCapture*>(capture);
-    if (!self.first.empty() || error == nullptr || error->level < XML_ERR_ERROR) return;
-    self.first = describe(*error);
+    if (error == nullptr || error->level < XML_ERR_ERROR) return;
+    if (self.first.empty()) self.first = describe(*error);
+    if (error->line > 0) self.stop = std::pair(error->line, error->int2);
 }
 
 XMLErrorCapture::XMLErrorCapture(std::string_view text, int options)
@@ -189,7 +194,7 @@ XMLErrorCapture::~XMLErrorCapture() {
 }
 
 std::string XMLErrorCapture::failure() const {
-    if (first.empty() || EndCheck(text, options).endsEarly())
+    if (first.empty() || EndCheck(text, options).endsEarly(stop))
         return "Unexpected end of XML document";
     return first;
 }

@@ -6,7 +6,8 @@
 // opened with, and tells why a read of it ended (failure): "Unexpected end of
 // XML document" when the library gave no error, or when the text runs out
 // inside the document: the library reads all of it, up to trailing blanks,
-// without a fault, and its root element is still open (or not begun). A
+// without a fault (the read too, which stops at limits of its own, such as
+// that of a text node), and its root element is still open (or not begun). A
 // fault anywhere before the end, in the last construct too (the tag,
 // reference or text that the end cuts short), is no early end: the answer is
 // then the library's first error, "XML error at line L, column C: " ("XML
@@ -26,8 +27,10 @@
 
 #include <libxml/xmlerror.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace KESTO {
 
@@ -51,6 +54,8 @@ private:
     std::string_view text;
     int options;
     std::string first;  // empty while there is no error
+    // Line and column of the last error with a place: where the read stopped.
+    std::optional<std::pair<int, int>> stop;
     xmlStructuredErrorFunc savedStructured;
     void* savedStructuredContext;
     xmlGenericErrorFunc savedGeneric;

@@ -469,6 +469,10 @@ TEST(XmlReaderTest, TheLibrarysFirstErrorEndsTheReadWithItsPlace) {
             EXPECT_EQ(reason, c.reason) << c.xml;
         }
     }
+    // A read that stops at a limit of its own before the text runs out
+    // (its place depends on the library's version).
+    const std::string hugeText = "<nta><declaration>int x;" + std::string(10'100'000, ' ') + "x";
+    EXPECT_TRUE(read(hugeText).thrown.starts_with("XML error at line 1, column ")) << "huge text";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(xmlStructuredError, nullptr);
     EXPECT_EQ(xmlGenericError, generic);
