@@ -35,9 +35,10 @@ constexpr std::size_t READER_BLOCK = 512;
 
 // Blanks that follow the text when the library is told that it ends. Without
 // them, the versions differ in what they leave unread at the end (2.9 leaves
-// a last byte of text, the first four bytes of a document and CDATA sections
-// shorter than its 300-byte blocks); behind a text that simply stops, a blank
-// is at worst a fault at the text's end.
+// a last byte of text and the first four bytes of a document, and reads an
+// unfinished CDATA section only in 300-byte blocks, each once 302 bytes are
+// there); behind a text that simply stops, a blank is at worst a fault at the
+// text's end.
 constexpr std::size_t TRAILING_BLANKS = 302;
 
 // Markup that the library takes in one piece. A text that ends inside one is
@@ -148,7 +149,8 @@ private:
     // The first fatal error behind the text is its end when only blanks are
     // left from its place on, when it stands in a token that the text cuts
     // short, or when it is the library's report that the document ended
-    // unread (2.9's for the rest of a CDATA section or DTD).
+    // where it left the rest unread (2.9's, for an unfinished internal DTD
+    // subset or the last block of an unfinished CDATA section).
     template <typename Error>
     static void failed(void* check, Error error) {
         EndCheck& self = *static_cast<EndCheck*>(check);

@@ -21,8 +21,9 @@
 // A text that ends inside a piece of markup that the library reads at once
 // (a "<!--" or a "/>", a keyword of the XML or document type declaration, a
 // UTF-8 character) ends early. Version 2.9 of the library never reads an
-// unfinished CDATA section's last bytes or an unfinished internal DTD subset:
-// a fault in one ends early there.
+// unfinished internal DTD subset, and misses a bad character that starts one
+// of the 300-byte blocks in which it reads an unfinished CDATA section: such a
+// fault ends early there.
 #pragma once
 
 #include <libxml/xmlerror.h>
