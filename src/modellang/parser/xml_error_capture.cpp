@@ -90,8 +90,11 @@ public:
         sax.startElementNs = opened;
         sax.endElementNs = closed;
         sax.serror = failed;  // its errors are its own, never the read's
-        parser = xmlCreatePushParserCtxt(&sax, this, nullptr, 0, nullptr);
+        // The parser is its callbacks' user data, as it is where the library
+        // builds a tree: then it finds the entities the document declares.
+        parser = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
         if (parser == nullptr) return;
+        parser->_private = this;
         xmlCtxtUseOptions(parser, options);
         // Fed like the text reader feeds its parser, it meets no limit that
         // the read does not meet (a text fed at once would be looked through
@@ -101,7 +104,13 @@ public:
             xmlParseChunk(parser, text.data() + at, static_cast<int>(size), 0);
         }
     }
-    ~EndCheck() { xmlFreeParserCtxt(parser); }
+    ~EndCheck() {
+        if (parser == nullptr) return;
+        // Where the document declares entities, the library keeps them in a
+        // document of its own making.
+        xmlFreeDoc(parser->myDoc);
+        xmlFreeParserCtxt(parser);
+    }
     EndCheck(const EndCheck&) = delete;
     EndCheck& operator=(const EndCheck&) = delete;
 
@@ -137,12 +146,16 @@ private:
                 static_cast<std::size_t>(input.end - input.cur)};
     }
 
-    static void opened(void* check, const xmlChar*, const xmlChar*, const xmlChar*, int,
-                       const xmlChar**, int, int, const xmlChar**) {
-        ++static_cast<EndCheck*>(check)->depth;
+    static EndCheck& of(void* parser) {
+        return *static_cast<EndCheck*>(static_cast<xmlParserCtxtPtr>(parser)->_private);
     }
-    static void closed(void* check, const xmlChar*, const xmlChar*, const xmlChar*) {
-        EndCheck& self = *static_cast<EndCheck*>(check);
+
+    static void opened(void* parser, const xmlChar*, const xmlChar*, const xmlChar*, int,
+                       const xmlChar**, int, int, const xmlChar**) {
+        ++of(parser).depth;
+    }
+    static void closed(void* parser, const xmlChar*, const xmlChar*, const xmlChar*) {
+        EndCheck& self = of(parser);
         if (--self.depth == 0) self.rootClosed = true;
     }
 
@@ -152,8 +165,8 @@ private:
     // where it left the rest unread (2.9's, for an unfinished internal DTD
     // subset or the last block of an unfinished CDATA section).
     template <typename Error>
-    static void failed(void* check, Error error) {
-        EndCheck& self = *static_cast<EndCheck*>(check);
+    static void failed(void* parser, Error error) {
+        EndCheck& self = of(parser);
         if (!self.pastText || self.faultAtEnd || error->level != XML_ERR_FATAL) return;
         std::string_view rest = self.unread();
         rest.remove_suffix(std::min(rest.size(), TRAILING_BLANKS));

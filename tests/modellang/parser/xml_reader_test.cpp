@@ -503,8 +503,9 @@ TEST(XmlReaderTest, ADocumentCutShortEndsEarly) {
         "<nta><![CDATA[x]]",
         "<nta><?p x",
         // An undeclared entity that the DTD could declare is no fault of its
-        // own here.
+        // own here; a declared one is none either.
         "<!DOCTYPE nta SYSTEM 'nta.dtd'><nta>&e;",
+        "<!DOCTYPE nta [<!ENTITY e 'x'>]><nta><declaration>&e;",
         system,
     };
     // Cut where a blank would be a fault of its own: in a reference, a
