@@ -4,8 +4,9 @@
 # search of the whole reachable space) and the one that fails, with the
 # compact and the full representation, printing one line per run
 # (bench_check's columns); then loads one-template models of growing size
-# (bench_loading's columns). BIG=1 runs the large sizes instead of those that
-# take seconds; a run longer than BENCH_TIMEOUT seconds (default 600) is
+# (bench_loading's columns), and the same models whole and cut short
+# (bench_read_failure's columns). BIG=1 runs the large sizes instead of those
+# that take seconds; a run longer than BENCH_TIMEOUT seconds (default 600) is
 # stopped and shown as "timeout". Timing figures are for comparison over
 # time, never asserted.
 set -euo pipefail
@@ -14,6 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/bench
 check=$build/bench/bench_check
 loading=$build/bench/bench_loading
+read_failure=$build/bench/bench_read_failure
 models=$build/models
 mkdir -p "$models"
 
@@ -47,4 +49,11 @@ done
 "$loading" --header
 for n in $locations; do
   "$loading" "$n"
+done
+
+"$read_failure" --header
+for n in $locations; do
+  for permille in 1000 999; do
+    "$read_failure" "$n" "$permille"
+  done
 done

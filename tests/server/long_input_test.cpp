@@ -42,6 +42,11 @@ TEST(LongInput, AModelOfTenMegabytes) {
     std::string fischer = testModel("fischer");
     fischer.insert(fischer.find("<nta>") + 5, comments);
     expectSession(load(fischer), session::testModelAccepted("fischer"));
+    // Cut short, it ended early: the check of its end meets no limit that the
+    // read does not meet.
+    fischer.insert(fischer.find("<nta>") + 5, "<!--" + std::string(2 << 20, 'a') + "-->\n");
+    expectSession(load(fischer.substr(0, fischer.size() - 20)) + "getInitialState\n",
+                  error("Unexpected end of XML document") + error("No system received"));
 }
 
 // A text node past the XML library's limit is its error, with its place (the

@@ -117,6 +117,16 @@ TEST(ModelLoading, MalformedDocumentsAreErrorsAndTheServerGoesOn) {
         {"<nta>\n<declaration>int v;</nta>",
          "XML error at line 2, column 26: Opening and ending tag mismatch: declaration line 2 and "
          "nta"},
+        // A fault before the end, or in the text that the end cuts short, is
+        // no document that ended early.
+        {"<nta><declaration>int v;</declaration><system>system P; // P & Q</system></nta>",
+         "XML error at line 1, column 63: xmlParseEntityRef: no name"},
+        {"<nta><template><location id=\"a><name>s</name></location></template></nta>",
+         "XML error at line 1, column 32: Unescaped '<' not allowed in attributes values"},
+        {"<nta><declaration>int v;&;",
+         "XML error at line 1, column 26: xmlParseEntityRef: no name"},
+        {"<nta><declaration>int v; <<",
+         "XML error at line 1, column 27: StartTag: invalid element name"},
     };
     for (const auto& [document, message] : cases) {
         SCOPED_TRACE(document);

@@ -454,13 +454,37 @@ TEST(XmlReaderTest, TheLibrarysFirstErrorEndsTheReadWithItsPlace) {
         const char* place;
         const char* reason;  // null where the library's versions word it differently
     };
+    const std::string system = "<nta><declaration>int x;</declaration><system>system P;";
+    // The quote of the id runs on to the next one: the attribute then holds a '<'.
+    const std::string unclosedQuote =
+        "<nta><template><location id=\"a><name>s</name></location><init ref=\"a\"/></template>";
     const Case cases[] = {
         {"<nta><declaration>int x;</nta>", "XML error at line 1, column 31",
          "Opening and ending tag mismatch: declaration line 1 and nta"},
         {"<nta></x>", "XML error at line 1, column 10",
          "Opening and ending tag mismatch: nta line 1 and x"},
-        // A fault before the end is no document cut short.
+        // A fault before the end is no document cut short, whether the text
+        // then ends, is cut or runs on; nor is one in the construct that the
+        // end cuts short.
         {"<nta>&bogus;<", "XML error at line 1, column 13", "Entity 'bogus' not defined"},
+        {system + " // P & Q</system></nta>", "XML error at line 1, column 63",
+         "xmlParseEntityRef: no name"},
+        {system + " // P & Q</system></n", "XML error at line 1, column 63",
+         "xmlParseEntityRef: no name"},
+        {system + " // P & Q", "XML error at line 1, column 63", "xmlParseEntityRef: no name"},
+        {system + " // P & Q;</system></nta>", "XML error at line 1, column 63",
+         "xmlParseEntityRef: no name"},
+        {unclosedQuote + "<system>system P;</system></nta>", "XML error at line 1, column 32",
+         "Unescaped '<' not allowed in attributes values"},
+        {unclosedQuote + "<system>system P;</system>", "XML error at line 1, column 32",
+         "Unescaped '<' not allowed in attributes values"},
+        {"<nta><declaration>int x;\xff", "XML error at line 1, column 25", nullptr},
+        {"<nta><declaration>int x;\xc3 ", "XML error at line 1, column 25", nullptr},
+        {std::string("<nta><declaration>int x;\0", 25), "XML error at line 1, column 25", nullptr},
+        {"<nta><declaration>int x;&;", "XML error at line 1, column 26",
+         "xmlParseEntityRef: no name"},
+        {"<nta><declaration>int x; <<", "XML error at line 1, column 27",
+         "StartTag: invalid element name"},
         // Behind the root element, the document has ended: what follows is
         // the library's error, cut short or not.
         {"<nta/>x", "XML error at line 1, column 7", "Extra content at the end of the document"},
@@ -489,6 +513,10 @@ TEST(XmlReaderTest, TheLibrarysFirstErrorEndsTheReadWithItsPlace) {
             EXPECT_EQ(reason, c.reason) << c.xml;
         }
     }
+    // A read that stops at a limit of its own before the text runs out
+    // (its place depends on the library's version).
+    const std::string hugeText = "<nta><declaration>int x;" + std::string(10'100'000, ' ') + "x";
+    EXPECT_TRUE(read(hugeText).thrown.starts_with("XML error at line 1, column ")) << "huge text";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(xmlStructuredError, nullptr);
     EXPECT_EQ(xmlGenericError, generic);
@@ -516,15 +544,32 @@ TEST(XmlReaderTest, ADocumentCutShortEndsEarly) {
         "<nta><declaration>int x;</declaration",
         "<nta><!-- c",
         "<nta><![CDATA[x <",
+        "<nta><![CDATA[x]]",
         "<nta><?p x",
         // An undeclared entity that the DTD could declare is no fault of its
-        // own here.
+        // own here; a declared one is none either.
         "<!DOCTYPE nta SYSTEM 'nta.dtd'><nta>&e;",
+        "<!DOCTYPE nta [<!ENTITY e 'x'>]><nta><declaration>&e;",
         system,
     };
-    // Cut where a blank would be a fault of its own.
+    // Cut where a blank would be a fault of its own: in a reference, a
+    // character, a name or a piece of markup.
     const std::string bareForms[] = {
-        "<", "<nta>&", "<nta>&amp", "<nta>\xef\xbb", system + "</nt",
+        "<",
+        "<nta>&",
+        "<nta>&amp",
+        "<nta>\xef\xbb",
+        "<nta>\xf0\x9f\x98",
+        system + "</nt",
+        "<nta><!-",
+        "<nta><![CD",
+        "<!DOC",
+        "<nta><x a='1'/",
+        "<nta><!-- c --",
+        "<nta><?p x?",
+        "<?xml v",
+        "<?xml version='1.0' standalone='ye",
+        "<!DOCTYPE nta SYS",
     };
     std::vector<std::string> documents(std::begin(bareForms), std::end(bareForms));
     for (const std::string& form : openForms) {
@@ -535,6 +580,12 @@ TEST(XmlReaderTest, ADocumentCutShortEndsEarly) {
     for (const std::string& xml : documents) {
         EXPECT_EQ(read(xml).thrown, "Unexpected end of XML document") << xml;
     }
+    // Longer than the library looks ahead in one piece (10 MB): the end is
+    // still told from a fault.
+    const std::string blankLines(11'000'000, '\n');
+    EXPECT_EQ(read(blankLines + system).thrown, "Unexpected end of XML document");
+    EXPECT_EQ(placeAndReason(read(blankLines + system + "<<").thrown).first,
+              "XML error at line 11000001, column 66");
 }
 
 // The document is read to its end, whichever of the library's input blocks
