@@ -311,9 +311,10 @@ TEST(ModelLoading, WhatTheReaderCannotTakeIsRefusedAtItsPlace) {
                  "</transition>", "&g;</transition>"),
          rejection(transition, "1 1 1 2", "Unexpanded entity reference")},
         // The reference is refused; what is left of the attribute names no
-        // location.
-        {spliced("<!DOCTYPE nta [<!ENTITY q '" + std::string(50000, 'q') + "'>]>",
-                 "<source ref=\"s\"/>", "<source ref=\"" + repeated("&q;", 3000) + "\"/>"),
+        // location. (Expanded, it would be 200 kB, below what later versions
+        // of the XML library refuse of their own.)
+        {spliced("<!DOCTYPE nta [<!ENTITY q '" + std::string(10000, 'q') + "'>]>",
+                 "<source ref=\"s\"/>", "<source ref=\"" + repeated("&q;", 20) + "\"/>"),
          error("Missing reference")},
     };
     for (const auto& [document, answer] : cases) {
