@@ -136,8 +136,7 @@ void XMLReader::next() {
             path.push(getElement());
             break;
         case XML_READER_TYPE_ENTITY_REFERENCE:
-            placeAt(path.getOpenXPath());
-            report("Unexpanded entity reference");
+            reportEntityReference(path.getOpenXPath());
             break;
         default:
             break;
@@ -217,8 +216,7 @@ void XMLReader::readToEnd() {
     int read;
     while ((read = xmlTextReaderRead(reader.get())) == 1) {
         if (getNodeType() == XML_READER_TYPE_ENTITY_REFERENCE) {
-            placeAt(path.getXPath(TAG_NTA));
-            report("Unexpanded entity reference");
+            reportEntityReference(path.getXPath(TAG_NTA));
         }
     }
     if (read < 0) failRead();
@@ -372,8 +370,7 @@ std::string XMLReader::readEndpoint(int32_t tag, const char* missing) {
 bool XMLReader::readLabel() {
     if (!findElement(TAG_LABEL, true)) return false;
     std::optional<std::string> kind = attribute("kind");
-    // A label without a kind is passed over unread like a label of a kind not
-    // parsed.
+    // A label without a kind is not parsed, like a label of a kind not parsed.
     int32_t part = kind ? labelPart(*kind) : -1;
     ElementText element = takeText();
     if (part >= 0 && element.text) parse(element, part);
@@ -425,8 +422,6 @@ XMLReader::ElementText XMLReader::readText() {
             continue;
         }
         if (type == XML_READER_TYPE_ENTITY_REFERENCE) {
-            // Its replacement text is never read, so it is lost wherever it
-            // stands.
             noteFault("Unexpanded entity reference in text");
             continue;
         }
@@ -509,6 +504,12 @@ void XMLReader::placeAt(const std::string& elementPath, std::string_view before,
     }
     advancePosition(builder, static_cast<uint32_t>(before.size()));
     advancePosition(builder, 1);
+}
+
+// Its replacement text is never read, so it is lost wherever it stands.
+void XMLReader::reportEntityReference(const std::string& elementPath) {
+    placeAt(elementPath);
+    report("Unexpanded entity reference");
 }
 
 void XMLReader::report(const std::string& message) {

@@ -131,6 +131,8 @@ private:
     void placeAt(const std::string& elementPath, std::string_view before = {},
                  std::span<const HiddenLines> hidden = {});
     void report(const std::string& message);
+    // Reports an entity reference between elements, at the element holding it.
+    void reportEntityReference(const std::string& elementPath);
 
     struct FreeReader {
         void operator()(_xmlTextReader* reader) const;
