@@ -326,6 +326,79 @@ TEST(ModelLoading, WhatTheReaderCannotTakeIsRefusedAtItsPlace) {
                   accepted("v .", "t(0) x .", "P\nP\n.\n") + verdict("T"));
 }
 
+// An attribute that the document's DTD gives by default is read as written
+// out: references to characters give them, a reference to an entity is
+// refused at the element that takes it, and so is one to an entity that the
+// document does not declare, which the library would drop from the value. A
+// document cut short ends early, and one with a fault before its end keeps
+// the fault's place, as the server has the text (with the line end of its
+// last line); on every version of the XML library.
+TEST(ModelLoading, DefaultsReadAsWrittenAndCutDocumentsEndEarly) {
+    const std::string edge = session::model("clock x; int v;", {{"s", "x <= 2"}, {"t"}},
+                                            {{"s", "t", "x >= 1", "v = 1"}});
+    const auto spliced = [&](const std::string& doctype,
+                             std::initializer_list<std::pair<std::string, std::string>> changes) {
+        std::string xml = doctype + "\n" + edge;
+        for (const auto& [from, to] : changes) xml.replace(xml.find(from), from.size(), to);
+        return xml;
+    };
+    const std::string names = accepted("v .", "t(0) x .", "P\nP\n.\n");
+    const std::string noKind = "<label>x &gt;= 1</label>";
+    const std::string guard = "<label kind=\"guard\">x &gt;= 1</label>";
+    const std::string toDefault = "<target/>";
+    const std::string u = "<location id=\"b&amp;#38;c\"><name>u</name></location><init";
+    const std::string target = "<target ref=\"t\"/>";
+    const std::string tId = "<location id=\"t\">";
+    struct Case {
+        std::string document;
+        std::string properties;
+        std::string answers;
+    };
+    const Case cases[] = {
+        {spliced("<!DOCTYPE nta [<!ATTLIST label kind CDATA \"guard\">]>", {{guard, noKind}}),
+         check("E<> P.t && x < 1") + check("E<> P.t && v == 1"),
+         names + verdict("F") + verdict("T")},
+        {spliced("<!DOCTYPE nta [<!ENTITY e \"guard\"><!ATTLIST label kind CDATA \"&e;\">]>",
+                 {{guard, noKind}}),
+         "",
+         "ok\nerror\n/nta/template[1]/transition[1]/label[1].\n1 1 1 2\n"
+         "Unexpanded entity reference in attribute.\n.\n0\n"},
+        {spliced("<!DOCTYPE nta [<!ATTLIST target ref CDATA \"b&amp;c\">]>",
+                 {{target, toDefault}, {tId, "<location id=\"b&amp;c\">"}}),
+         check("E<> P.t && v == 1"), names + verdict("T")},
+        {spliced("<!DOCTYPE nta [<!ATTLIST target ref CDATA \"b&amp;c\">]>",
+                 {{target, toDefault}, {tId, "<location id=\"b&amp;c\">"}, {"<init", u}}),
+         check("E<> P.t && v == 1") + check("E<> P.u && v == 1"),
+         names + verdict("T") + verdict("F")},
+        {spliced("<!DOCTYPE nta SYSTEM \"models.dtd\">",
+                 {{"kind=\"guard\"", "kind=\"guard&zz;\""}}),
+         "", error("XML error at line 2, column 280: Entity 'zz' not defined")},
+        {spliced("<!DOCTYPE nta [<!ENTITY % x \"<!ELEMENT q ANY>\"> %x;]>",
+                 {{"id=\"t\"", "id=\"t&zz;\""}, {"ref=\"t\"", "ref=\"t&zz;\""}}),
+         "", error("XML error at line 2, column 174: Entity 'zz' not defined")},
+        {edge.substr(0, edge.find("<init ref=\"s\"/") + 14), "",
+         error("Unexpected end of XML document")},
+        {"<nta><!-", "", error("Unexpected end of XML document")},
+        {"<nta><declaration>int v; // \xc3", "", error("Unexpected end of XML document")},
+        {"<?xml ve", "", error("Unexpected end of XML document")},
+        {"<!DOCTYPE nta [<!ELEM", "", error("Unexpected end of XML document")},
+        {spliced("<!DOCTYPE nta [<!ELEMENT nta ANY>]x>", {}), "",
+         error("XML error at line 1, column 35: DOCTYPE improperly terminated")},
+        {spliced("<!DOCTYPE nta [<!ELEMENT nta AN\"Y>]>", {}), "",
+         error("XML error at line 1, column 30: xmlParseElementDecl: 'EMPTY', 'ANY' or '(' "
+               "expected")},
+    };
+    for (const auto& [document, properties, answers] : cases) {
+        SCOPED_TRACE(document);
+        if (properties.empty()) {
+            expectSession(load(loop) + load(document) + "getInitialState\n",
+                          loopAccepted + answers + loopInitial);
+        } else {
+            expectSession(load(document) + properties, answers);
+        }
+    }
+}
+
 TEST(ModelLoading, BlocksDropCarriageReturnsAndNeedTheirEndLine) {
     std::string crlf;
     for (char c : loop + "\n") crlf += c == '>' ? std::string(">\r\n") : std::string(1, c);

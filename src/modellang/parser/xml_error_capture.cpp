@@ -1,10 +1,13 @@
 #include "modellang/parser/xml_error_capture.h"
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <algorithm>
+#include <climits>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace KESTO {
 
@@ -35,24 +38,41 @@ constexpr std::size_t READER_BLOCK = 512;
 
 // Blanks that follow the text when the library is told that it ends. Without
 // them, the versions differ in what they leave unread at the end (2.9 leaves
-// a last byte of text and the first four bytes of a document, and reads an
-// unfinished CDATA section only in 300-byte blocks, each once 302 bytes are
-// there); behind a text that simply stops, a blank is at worst a fault at the
-// text's end.
+// a last byte of text and the first four bytes of a document); behind a text
+// that simply stops, a blank is at worst a fault at the text's end.
 constexpr std::size_t TRAILING_BLANKS = 302;
 
 // Markup that the library takes in one piece. A text that ends inside one is
-// misread when the library is told that it ends: as a fault at its start. The
-// openers start the construct that the parser waits for at the end; the
-// others stand where the fault is placed. Internal DTD subsets have their own
-// keywords, left out here: 2.9 never reads an unfinished one.
-constexpr std::string_view OPENERS[] = {"<!--", "<![CDATA[", "<!DOCTYPE"};
+// misread when the library is told that it ends: as a fault at its start or
+// inside it. The openers start the construct that the parser waits for at the
+// end, and a declaration of the internal subset, where the fault of a cut one
+// is placed at its "<". The delimiters and keywords end or stand inside a
+// construct: the library places the fault anywhere in a cut one (behind "ID"
+// in "IDRE", which it takes for the keyword "ID").
+constexpr std::string_view OPENERS[] = {
+    "<!--", "<![CDATA[", "<!DOCTYPE", "<!ELEMENT", "<!ATTLIST", "<!ENTITY", "<!NOTATION",
+};
 constexpr std::string_view DELIMITERS[] = {
-    "/>", "?>", "-->", "]]>", "version", "encoding", "standalone", "yes", "no", "PUBLIC", "SYSTEM"};
+    "/>",       "?>",     "-->",      "]]>",      "version",   "encoding", "standalone",
+    "yes",      "no",     "PUBLIC",   "SYSTEM",   "ELEMENT",   "ATTLIST",  "ENTITY",
+    "NOTATION", "EMPTY",  "ANY",      "#PCDATA",  "#REQUIRED", "#IMPLIED", "#FIXED",
+    "CDATA",    "IDREFS", "ENTITIES", "NMTOKENS", "NDATA",
+};
 
+// Whether the bytes begin with a token that they cut short.
 bool cutsToken(std::string_view bytes, std::span<const std::string_view> tokens) {
     return !bytes.empty() && std::any_of(tokens.begin(), tokens.end(), [&](std::string_view token) {
         return bytes.size() < token.size() && token.starts_with(bytes);
+    });
+}
+
+// Whether the text ends inside one of the tokens, begun at or before `at`.
+bool endsInToken(std::string_view text, std::size_t at, std::span<const std::string_view> tokens) {
+    return std::any_of(tokens.begin(), tokens.end(), [&](std::string_view token) {
+        for (std::size_t size = 1; size < token.size() && size <= text.size(); ++size) {
+            if (text.size() - size <= at && text.ends_with(token.substr(0, size))) return true;
+        }
+        return false;
     });
 }
 
@@ -80,39 +100,187 @@ bool cutsCharacter(std::string_view bytes) {
     return true;
 }
 
-// A read of the text by a parser of its own, which builds nothing: it tells
-// whether the text runs out inside a document that has no fault before that.
-class EndCheck {
+// A text read line by line ends with a line end whether or not its last line
+// had one: that line end is no part of what ends the text.
+std::string_view withoutLastLineEnd(std::string_view text) {
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    return text;
+}
+
+// What the parser keeps of its state in fields and functions that the
+// library's later versions deprecate, with nothing in their place for a
+// reader of its own.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+// The parser's place, counted in the bytes it was given, or -1 where it
+// cannot tell (it counts back only so far through a text that it decodes).
+long bytesRead(xmlParserCtxtPtr parser) {
+    return xmlByteConsumed(parser);
+}
+bool inInternalSubset(xmlParserCtxtPtr parser) {
+    return parser->inSubset == 1;
+}
+// In an internal subset or a CDATA section, which version 2.9 reads only once
+// it finds their ends, even when told that the input ends.
+bool waitsForTheEnd(xmlParserCtxtPtr parser) {
+    return parser->instate == XML_PARSER_DTD || parser->instate == XML_PARSER_CDATA_SECTION;
+}
+// The report of a reference to an entity that the document does not declare,
+// in an attribute value or default, which the library drops from the value
+// (in content, it keeps the reference as a node of its own). The root
+// element's attributes, which the reader never takes, are left out. The
+// reference stands right before the parser's place: "&name;" for a general
+// entity, where a parameter entity's would be "%name;".
+bool dropsReference(const xmlError& error) {
+    if (error.code != XML_WAR_UNDECLARED_ENTITY || error.domain != XML_FROM_PARSER ||
+        error.ctxt == nullptr || error.str1 == nullptr)
+        return false;
+    const auto* parser = static_cast<const xmlParserCtxt*>(error.ctxt);
+    const bool rootTag = parser->inSubset == 0 && parser->nameNr == 0;
+    if (parser->input == nullptr || parser->instate == XML_PARSER_CONTENT || rootTag) return false;
+    const std::string reference = std::string("&") + error.str1 + ";";
+    const xmlParserInput& input = *parser->input;
+    const auto before = static_cast<std::size_t>(input.cur - input.base);
+    return before >= reference.size() &&
+           std::string_view(reinterpret_cast<const char*>(input.cur) - reference.size(),
+                            reference.size()) == reference;
+}
+#pragma GCC diagnostic pop
+
+// A read of the text by a parser of its own, which builds nothing. The
+// parser is its callbacks' user data, as it is where the library builds a
+// tree: then it finds the entities the document declares.
+class EndRead {
 public:
-    EndCheck(std::string_view text, int options) {
+    EndRead(const EndRead&) = delete;
+    EndRead& operator=(const EndRead&) = delete;
+
+protected:
+    // Takes the parser over; judged: the text without the blanks behind it.
+    EndRead(std::string_view judged, xmlParserCtxtPtr parser, int options)
+        : judged(judged), parser(parser) {
+        if (parser == nullptr) return;
         xmlSAXHandler sax{};
         sax.initialized = XML_SAX2_MAGIC;
         sax.startElementNs = opened;
         sax.endElementNs = closed;
         sax.serror = failed;  // its errors are its own, never the read's
-        // The parser is its callbacks' user data, as it is where the library
-        // builds a tree: then it finds the entities the document declares.
-        parser = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
-        if (parser == nullptr) return;
+        *parser->sax = sax;
         parser->_private = this;
         xmlCtxtUseOptions(parser, options);
-        // Fed like the text reader feeds its parser, it meets no limit that
-        // the read does not meet (a text fed at once would be looked through
-        // whole for the end of its last construct).
-        for (std::size_t at = 0; at < text.size() && !stopped(); at += READER_BLOCK) {
-            const std::size_t size = std::min(READER_BLOCK, text.size() - at);
-            xmlParseChunk(parser, text.data() + at, static_cast<int>(size), 0);
-        }
     }
-    ~EndCheck() {
+    ~EndRead() {
         if (parser == nullptr) return;
         // Where the document declares entities, the library keeps them in a
         // document of its own making.
         xmlFreeDoc(parser->myDoc);
         xmlFreeParserCtxt(parser);
     }
-    EndCheck(const EndCheck&) = delete;
-    EndCheck& operator=(const EndCheck&) = delete;
+
+    // Where the parser stands in the text, counted in the text's own bytes:
+    // where the library could not decode a byte, its input ends there but the
+    // text does not.
+    std::optional<std::size_t> place() const {
+        const long at = bytesRead(parser);
+        if (at < 0) return std::nullopt;
+        return std::min(static_cast<std::size_t>(at), judged.size());
+    }
+
+    // The text from the parser's place on, blanks before it left out: the
+    // construct that a parser not told that the input ends waits to complete.
+    std::string_view waiting() const {
+        const std::string_view rest = judged.substr(place().value_or(judged.size()));
+        return rest.substr(std::min(rest.size(), rest.find_first_not_of(" \t\r\n")));
+    }
+
+    // Whether the fault at the parser's place is the text's end: what is left
+    // of the text from there on is blanks only, a character of UTF-8 that it
+    // cuts short, or the part of a token that it cuts short (the library
+    // places the fault of a declaration in the internal subset at its "<",
+    // of a delimiter or keyword anywhere in it).
+    bool faultAtEnd() const {
+        const std::optional<std::size_t> at = place();
+        if (rootClosed || !at) return false;
+        const std::string_view rest = judged.substr(*at);
+        const bool utf8 = parser->input->buf == nullptr || parser->input->buf->encoder == nullptr;
+        return std::all_of(rest.begin(), rest.end(), isXmlBlank) ||
+               (inInternalSubset(parser) && cutsToken(rest, OPENERS)) ||
+               endsInToken(judged, *at, DELIMITERS) || (utf8 && cutsCharacter(rest));
+    }
+
+    virtual void fatal(const xmlError& first) = 0;
+
+    const std::string_view judged;
+    const xmlParserCtxtPtr parser;
+    bool rootClosed = false;
+
+private:
+    static EndRead& of(void* parser) {
+        return *static_cast<EndRead*>(static_cast<xmlParserCtxtPtr>(parser)->_private);
+    }
+    static void opened(void* parser, const xmlChar*, const xmlChar*, const xmlChar*, int,
+                       const xmlChar**, int, int, const xmlChar**) {
+        ++of(parser).depth;
+    }
+    static void closed(void* parser, const xmlChar*, const xmlChar*, const xmlChar*) {
+        EndRead& self = of(parser);
+        if (--self.depth == 0) self.rootClosed = true;
+    }
+    template <typename Error>
+    static void failed(void* parser, Error error) {
+        EndRead& self = of(parser);
+        if (error->level != XML_ERR_FATAL || self.fatalSeen) return;
+        self.fatalSeen = true;
+        self.fatal(*error);
+    }
+
+    int depth = 0;
+    bool fatalSeen = false;
+};
+
+// The text read straight through, behind blanks, by a parser that reads
+// every construct as it comes: the text ends early when its first fatal error
+// is its end; otherwise that error is the fault, with its place.
+class StraightRead final : EndRead {
+public:
+    StraightRead(std::string_view judged, const std::string& input, int options)
+        : EndRead(judged,
+                  input.size() > INT_MAX
+                      ? nullptr
+                      : xmlCreateMemoryParserCtxt(input.data(), static_cast<int>(input.size())),
+                  options) {
+        if (parser != nullptr) xmlParseDocument(parser);
+    }
+
+    bool endsEarly() const { return early; }
+    const std::string& fault() const { return message; }
+
+private:
+    void fatal(const xmlError& first) override {
+        early = faultAtEnd();
+        message = describe(first);
+    }
+
+    bool early = false;
+    std::string message;
+};
+
+// The text read as the text reader reads it: fed in the reader's blocks, so
+// that it meets no limit that the read does not meet (a text fed at once would
+// be looked through whole for the end of its last construct).
+class EndCheck final : EndRead {
+public:
+    EndCheck(std::string_view text, int options)
+        : EndRead(withoutLastLineEnd(text),
+                  xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, nullptr), options),
+          options(options) {
+        for (std::size_t at = 0; parser != nullptr && at < judged.size() && !stopped();
+             at += READER_BLOCK) {
+            const std::size_t size = std::min(READER_BLOCK, judged.size() - at);
+            xmlParseChunk(parser, judged.data() + at, static_cast<int>(size), 0);
+        }
+    }
 
     // A parser that is not told that the input ends reads every construct
     // that the text completes and waits for the rest of the last one: a fault
@@ -126,13 +294,23 @@ public:
         if (parser == nullptr || stopped() || rootClosed) return false;
         if (readStop && *readStop < std::pair(parser->input->line, parser->input->col))
             return false;
-        if (cutsToken(unread(), OPENERS)) return true;
+        if (cutsToken(waiting(), OPENERS)) return true;
         pastText = true;
         const std::string blanks(TRAILING_BLANKS, ' ');
         xmlParseChunk(parser, blanks.data(), static_cast<int>(blanks.size()), 0);
         xmlParseChunk(parser, nullptr, 0, 1);
-        return faultAtEnd.value_or(false);
+        // Version 2.9 then reports that the document ended where it left the
+        // rest of the text unread: a fault that hides the end of an internal
+        // subset or a CDATA section is found by a parser that reads on.
+        if (!leftUnread) return early;
+        const StraightRead straight(judged, std::string(judged) + blanks, options);
+        if (!straight.endsEarly()) fault = straight.fault();
+        return straight.endsEarly();
     }
+
+    // The fault, with its place, where the read had left it unread: the
+    // read's own error then stands where the read stopped.
+    const std::optional<std::string>& foundFault() const { return fault; }
 
 private:
     // A fatal error stops the parser, and so does a limit it runs into; an
@@ -140,46 +318,17 @@ private:
     // it) is no fault of the document's end.
     bool stopped() const { return parser->disableSAX != 0; }
 
-    std::string_view unread() const {
-        const xmlParserInput& input = *parser->input;
-        return {reinterpret_cast<const char*>(input.cur),
-                static_cast<std::size_t>(input.end - input.cur)};
+    void fatal(const xmlError& first) override {
+        if (!pastText) return;
+        leftUnread = first.code == XML_ERR_DOCUMENT_END && waitsForTheEnd(parser);
+        early = faultAtEnd();
     }
 
-    static EndCheck& of(void* parser) {
-        return *static_cast<EndCheck*>(static_cast<xmlParserCtxtPtr>(parser)->_private);
-    }
-
-    static void opened(void* parser, const xmlChar*, const xmlChar*, const xmlChar*, int,
-                       const xmlChar**, int, int, const xmlChar**) {
-        ++of(parser).depth;
-    }
-    static void closed(void* parser, const xmlChar*, const xmlChar*, const xmlChar*) {
-        EndCheck& self = of(parser);
-        if (--self.depth == 0) self.rootClosed = true;
-    }
-
-    // The first fatal error behind the text is its end when only blanks are
-    // left from its place on, when it stands in a token that the text cuts
-    // short, or when it is the library's report that the document ended
-    // where it left the rest unread (2.9's, for an unfinished internal DTD
-    // subset or the last block of an unfinished CDATA section).
-    template <typename Error>
-    static void failed(void* parser, Error error) {
-        EndCheck& self = of(parser);
-        if (!self.pastText || self.faultAtEnd || error->level != XML_ERR_FATAL) return;
-        std::string_view rest = self.unread();
-        rest.remove_suffix(std::min(rest.size(), TRAILING_BLANKS));
-        self.faultAtEnd = error->code == XML_ERR_DOCUMENT_END ||
-                          std::all_of(rest.begin(), rest.end(), isXmlBlank) ||
-                          cutsToken(rest, DELIMITERS) || cutsCharacter(rest);
-    }
-
-    xmlParserCtxtPtr parser = nullptr;
-    int depth = 0;
-    bool rootClosed = false;
+    const int options;
     bool pastText = false;
-    std::optional<bool> faultAtEnd;
+    bool early = false;
+    bool leftUnread = false;
+    std::optional<std::string> fault;
 };
 
 }  // namespace
@@ -187,9 +336,12 @@ private:
 template <typename Error>
 void XMLErrorCapture::keep(void* capture, Error error) {
     XMLErrorCapture& self = *static_cast<XMLErrorCapture*>(capture);
-    if (error == nullptr || error->level < XML_ERR_ERROR) return;
+    if (error == nullptr) return;
+    const bool dropped = dropsReference(*error);
+    if (error->level < XML_ERR_ERROR && !dropped) return;
     if (self.first.empty()) self.first = describe(*error);
     if (error->line > 0) self.stop = std::pair(error->line, error->int2);
+    if (dropped && !self.refusal) self.refusal = describe(*error);
 }
 
 XMLErrorCapture::XMLErrorCapture(std::string_view text, int options)
@@ -209,9 +361,12 @@ XMLErrorCapture::~XMLErrorCapture() {
 }
 
 std::string XMLErrorCapture::failure() const {
-    if (first.empty() || EndCheck(text, options).endsEarly(stop))
-        return "Unexpected end of XML document";
-    return first;
+    const std::string early = "Unexpected end of XML document";
+    if (refusal) return *refusal;
+    if (first.empty()) return early;
+    EndCheck check(text, options);
+    if (check.endsEarly(stop)) return early;
+    return check.foundFault().value_or(first);
 }
 
 }  // namespace KESTO

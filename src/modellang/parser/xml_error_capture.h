@@ -1,6 +1,7 @@
 // XMLErrorCapture: while one lives, the XML library's diagnostics go to it
 // instead of standard error, which the client of a server never sees; the
-// handlers it replaces are back once it is gone. Warnings are dropped.
+// handlers it replaces are back once it is gone. Warnings are dropped, but
+// for refused().
 //
 // It serves one document, the text and parser options that the reader was
 // opened with, and tells why a read of it ended (failure): "Unexpected end of
@@ -13,17 +14,23 @@
 // then the library's first error, "XML error at line L, column C: " ("XML
 // error: " for an error without a place) and the library's text on one line.
 // The library's own words for a document that ends early differ between its
-// versions; this answer does not.
+// versions; this answer does not. The text is judged without the line end of
+// its last line, which a text read line by line always has, and in its own
+// bytes: where the library cannot decode a byte, its input ends there, but the
+// text does not.
 //
 // Telling the two apart takes a second read of the text, only after a failed
 // one, by a parser that builds nothing and is fed like the text reader's, so
 // that it meets no limit that the read does not: it costs less than the read.
 // A text that ends inside a piece of markup that the library reads at once
-// (a "<!--" or a "/>", a keyword of the XML or document type declaration, a
-// UTF-8 character) ends early. Version 2.9 of the library never reads an
-// unfinished internal DTD subset, and misses a bad character that starts one
-// of the 300-byte blocks in which it reads an unfinished CDATA section: such a
-// fault ends early there.
+// (a "<!--" or a "/>", a keyword of the XML or document type declaration or
+// of the internal DTD subset, a UTF-8 character) ends early. Where version
+// 2.9 of the library leaves an internal DTD subset or a CDATA section unread
+// (it reads them only once it finds their ends), a third read, straight
+// through, tells; its error is then the answer. The library reads the
+// references of an entity value of the internal subset (version 2.14 its
+// characters too) only once it finds the value's end: a fault inside a value
+// that the text cuts short ends early.
 #pragma once
 
 #include <libxml/xmlerror.h>
@@ -44,8 +51,14 @@ public:
     XMLErrorCapture& operator=(const XMLErrorCapture&) = delete;
 
     // The message for a read that the library ended, with an error or at the
-    // document's end.
+    // document's end, or that refused() ends.
     std::string failure() const;
+    // Whether the document refers to an entity that it does not declare in
+    // an attribute value or an attribute default. A document with an external
+    // DTD or parameter entities may declare it there, so the library only
+    // warns, but it drops the reference from the value: the read must end,
+    // with that warning as its message, before it takes the value.
+    bool refused() const { return refusal.has_value(); }
 
 private:
     // Called by the library; error is const in its later versions.
@@ -57,6 +70,7 @@ private:
     std::string first;  // empty while there is no error
     // Line and column of the last error with a place: where the read stopped.
     std::optional<std::pair<int, int>> stop;
+    std::optional<std::string> refusal;  // the message of the first dropped reference
     xmlStructuredErrorFunc savedStructured;
     void* savedStructuredContext;
     xmlGenericErrorFunc savedGeneric;

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,6 +66,68 @@ int32_t labelPart(const std::string& kind) {
     if (kind == "synchronisation") return PART_SYNC;
     if (kind == "assignment") return PART_ASSIGN;
     return -1;
+}
+
+// Appends a character as UTF-8.
+void appendCharacter(std::string& text, uint32_t c) {
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (c >> 18));
+        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The value of an attribute default as the library keeps it from the type
+// declaration: references unread, "&name;" for an entity, "&#38;" for an
+// ampersand, any character reference as written. Character references and
+// the five predefined entities give their characters; another entity's
+// reference sets unexpanded and gives nothing, like a reference written in
+// the element. The library has checked the references' form.
+std::string declaredValue(std::string_view raw, bool& unexpanded) {
+    static constexpr std::pair<std::string_view, char> PREDEFINED[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    std::string value;
+    while (!raw.empty()) {
+        const std::size_t amp = raw.find('&');
+        const std::size_t semicolon = raw.find(';', amp);
+        value += raw.substr(0, amp);
+        if (amp == std::string_view::npos) break;
+        if (semicolon == std::string_view::npos) {
+            value += raw.substr(amp);
+            break;
+        }
+        const std::string_view reference = raw.substr(amp + 1, semicolon - amp - 1);
+        raw.remove_prefix(semicolon + 1);
+        if (reference.starts_with('#')) {
+            const bool hex = reference.starts_with("#x");
+            uint32_t c = 0;
+            for (char digit : reference.substr(hex ? 2 : 1)) {
+                const uint32_t d = isDigit(digit) ? digit - '0' : (digit | 0x20) - 'a' + 10;
+                c = std::min<uint32_t>(c * (hex ? 16 : 10) + d, 0x110000);
+            }
+            appendCharacter(value, c);
+            continue;
+        }
+        const auto* predefined =
+            std::find_if(std::begin(PREDEFINED), std::end(PREDEFINED),
+                         [&](const auto& entry) { return entry.first == reference; });
+        if (predefined == std::end(PREDEFINED)) {
+            unexpanded = true;
+        } else {
+            value += predefined->second;
+        }
+    }
+    return value;
 }
 
 // Opens a text reader over the text and walks the document, with the
@@ -130,7 +195,7 @@ void XMLReader::next() {
     if (type == XML_READER_TYPE_END_ELEMENT || (type == XML_READER_TYPE_ELEMENT && isEmpty())) {
         if (path.pop() != getElement()) throw std::runtime_error("Invalid nesting in XML document");
     }
-    if (xmlTextReaderRead(reader.get()) != 1) failRead();
+    if (readNode() != 1) failRead();
     switch (getNodeType()) {
         case XML_READER_TYPE_ELEMENT:
             path.push(getElement());
@@ -141,6 +206,12 @@ void XMLReader::next() {
         default:
             break;
     }
+}
+
+int XMLReader::readNode() {
+    const int read = xmlTextReaderRead(reader.get());
+    if (libraryErrors.refused()) failRead();
+    return read;
 }
 
 void XMLReader::failRead() {
@@ -214,7 +285,7 @@ void XMLReader::readDocument() {
 // that is not well-formed to its end is refused wherever its fault lies.
 void XMLReader::readToEnd() {
     int read;
-    while ((read = xmlTextReaderRead(reader.get())) == 1) {
+    while ((read = readNode()) == 1) {
         if (getNodeType() == XML_READER_TYPE_ENTITY_REFERENCE) {
             reportEntityReference(path.getXPath(TAG_NTA));
         }
@@ -408,7 +479,7 @@ XMLReader::ElementText XMLReader::readText() {
         if (!fault) fault.emplace(text.size(), message);
     };
     for (int depth = 0;;) {  // of the elements the text cannot hold
-        if (xmlTextReaderRead(reader.get()) != 1) failRead();
+        if (readNode() != 1) failRead();
         const int type = getNodeType();
         if (type == XML_READER_TYPE_END_ELEMENT) {
             if (depth == 0) break;
@@ -468,28 +539,32 @@ std::string_view XMLReader::nodeValue() {
 std::optional<std::string> XMLReader::attribute(const char* name) {
     const xmlNode* element = xmlTextReaderCurrentNode(reader.get());
     const auto* wanted = reinterpret_cast<const xmlChar*>(name);
+    std::optional<std::string> value;
+    bool unexpanded = false;
     for (const xmlAttr* given = element->properties; given != nullptr; given = given->next) {
         if (given->ns != nullptr || !xmlStrEqual(given->name, wanted)) continue;
-        std::string value;
-        bool unexpanded = false;
+        value.emplace();
         for (const xmlNode* part = given->children; part != nullptr; part = part->next) {
             if (part->type == XML_ENTITY_REF_NODE) {
                 unexpanded = true;
             } else if (part->content != nullptr) {
-                value += reinterpret_cast<const char*>(part->content);
+                *value += reinterpret_cast<const char*>(part->content);
             }
         }
-        if (unexpanded) {
-            placeAt(path.getXPath(TAG_NONE));
-            report("Unexpanded entity reference in attribute");
-        }
-        return value;
+        break;
     }
-    // A default that the document's type declaration gives, never expanded.
-    xmlChar* declared = xmlGetNoNsProp(element, wanted);
-    if (declared == nullptr) return std::nullopt;
-    std::string value(reinterpret_cast<const char*>(declared));
-    xmlFree(declared);
+    if (!value) {
+        // A default that the document's type declaration gives is read as the
+        // attribute written out would be.
+        xmlChar* declared = xmlGetNoNsProp(element, wanted);
+        if (declared == nullptr) return std::nullopt;
+        value = declaredValue(reinterpret_cast<const char*>(declared), unexpanded);
+        xmlFree(declared);
+    }
+    if (unexpanded) {
+        placeAt(path.getXPath(TAG_NONE));
+        report("Unexpanded entity reference in attribute");
+    }
     return value;
 }
 

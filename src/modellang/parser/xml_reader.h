@@ -19,6 +19,11 @@
 // the text, and an element there is never read as one of the model's. No
 // entity is ever expanded, so its text would be lost: a reference between
 // elements, or in an attribute the reader takes, is an error at its element.
+// A default that the document's DTD gives an attribute is read as the
+// attribute written out would be. A reference to an entity that the document
+// does not declare, in an attribute value or default of any element but the
+// root, the library drops from the value: the walk ends there, as on a
+// structural fault, with the library's warning and its place.
 //
 // A known element where the order does not expect it ends the sequences that
 // could hold it; that is no error of its own. Errors of the model are reported
@@ -121,6 +126,9 @@ private:
     ElementText takeText();
     // The value of the node the reader stands on.
     std::string_view nodeValue();
+    // Reads the next node; ends the walk where the library refuses the
+    // document without failing the read (xml_error_capture.h).
+    int readNode();
     // Ends the walk on a read that failed, with the library's message.
     [[noreturn]] void failRead();
     std::optional<std::string> attribute(const char* name);

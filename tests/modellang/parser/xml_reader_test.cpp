@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
+#include <libxml/xmlversion.h>
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <set>
 #include <stdexcept>
@@ -380,12 +382,44 @@ TEST(XmlReaderTest, WhatATextCannotHoldIsReported) {
          "procStateInit(_a) procEnd() process(T) done()"},
         {entity + "<nta><system>system P;</system>&e;</nta>",
          "process(P) error(Unexpanded entity reference) done()"},
+        // A default of the DTD reads as the attribute written out would.
+        {"<!DOCTYPE nta [<!ENTITY e 'guard'><!ATTLIST label kind CDATA '&e;'>]>" +
+             withLabels("<label>false</label>"),
+         edge + "error(Unexpanded entity reference in attribute) " + end},
+        {"<!DOCTYPE nta [<!ATTLIST label kind CDATA 'g&#117;&#x61;rd'>]>" +
+             withLabels("<label>false</label>"),
+         edge + "exprFalse() procGuard() " + end},
+        {"<!DOCTYPE nta [<!ATTLIST location id CDATA 'a&amp;&lt;&#38;&#x3e;&quot;&apos;'>]>" +
+             withTemplate("<location/><init ref='a&amp;&lt;&amp;&gt;&quot;&apos;'/>"),
+         "procBegin(T) procState(_a&<&>\"',0) procStateInit(_a&<&>\"') procEnd() process(T) "
+         "done()"},
     };
     for (const auto& [xml, calls] : cases) {
         Read r = read(xml);
         EXPECT_EQ(r.thrown, "") << xml;
         EXPECT_EQ(r.log, calls) << xml;
     }
+    // A reference to an entity that the document does not declare, which a
+    // DTD it does not read could: the library drops it from the attribute
+    // value or default, so the read ends there. The root element's
+    // attributes are never taken.
+    const std::string external = "<!DOCTYPE nta SYSTEM 'nta.dtd'>\n";
+    const std::pair<std::string, std::string> dropped[] = {
+        {external + withLabels("<label kind='guard&zz;'>false</label>"), "2, column 131"},
+        {"<!DOCTYPE nta [<!ENTITY % x '<!ELEMENT q ANY>'> %x;]>\n" +
+             withTemplate("<location id='a&zz;'/><init ref='a&zz;'/>"),
+         "2, column 49"},
+        {"<!DOCTYPE nta SYSTEM 'nta.dtd' [<!ATTLIST label kind CDATA 'guard&zz;'>]>\n" +
+             withLabels("<label>false</label>"),
+         "1, column 70"},
+    };
+    for (const auto& [xml, place] : dropped) {
+        EXPECT_EQ(read(xml).thrown,
+                  "XML error at line " + std::string(place) + ": Entity 'zz' not defined")
+            << xml;
+    }
+    EXPECT_EQ(read(external + "<nta a='&zz;'><system>system P;</system></nta>").log,
+              "process(P) done()");
 }
 
 TEST(XmlReaderTest, StructuralFaultsEndTheRead) {
@@ -453,6 +487,8 @@ TEST(XmlReaderTest, TheLibrarysFirstErrorEndsTheReadWithItsPlace) {
         std::string xml;
         const char* place;
         const char* reason;  // null where the library's versions word it differently
+        // The place in the text as the server has it, where it is the end.
+        const char* serverPlace = nullptr;
     };
     const std::string system = "<nta><declaration>int x;</declaration><system>system P;";
     // The quote of the id runs on to the next one: the attribute then holds a '<'.
@@ -490,12 +526,18 @@ TEST(XmlReaderTest, TheLibrarysFirstErrorEndsTheReadWithItsPlace) {
         {"<nta/>x", "XML error at line 1, column 7", "Extra content at the end of the document"},
         {std::string("<nta/>\0", 7), "XML error at line 1, column 7",
          "Extra content at the end of the document"},
-        {"<nta/>\n<!-- c", "XML error at line 2, column 7", "Comment not terminated"},
+        {"<nta/>\n<!-- c", "XML error at line 2, column 7", "Comment not terminated",
+         "XML error at line 3, column 1"},
         {"<nta>\n<declaration>int x;\xff</declaration></nta>", "XML error at line 2, column 20",
          nullptr},
         {std::string("<nta><declaration>int x;\0</declaration></nta>", 46),
          "XML error at line 1, column 25", nullptr},
         {"not xml", "XML error at line 1, column 1", nullptr},
+        // An internal DTD subset whose end a fault hides.
+        {"<!DOCTYPE nta [<!ELEMENT nta ANY>]x>\n" + system + "</system></nta>",
+         "XML error at line 1, column 35", "DOCTYPE improperly terminated"},
+        {"<!DOCTYPE nta [<!ELEMENT nta AN\"Y>]>\n" + system + "</system></nta>",
+         "XML error at line 1, column 30", "xmlParseElementDecl: 'EMPTY', 'ANY' or '(' expected"},
         // A text longer than the library reads at once: reading it ahead
         // runs into the fault.
         {"<nta><declaration>" + std::string(2000, ' ') + "int x;</nta>",
@@ -505,14 +547,23 @@ TEST(XmlReaderTest, TheLibrarysFirstErrorEndsTheReadWithItsPlace) {
     const xmlGenericErrorFunc generic = xmlGenericError;
     testing::internal::CaptureStderr();
     for (const Case& c : cases) {
-        const auto [place, reason] = placeAndReason(read(c.xml).thrown);
-        EXPECT_EQ(place, c.place) << c.xml;
-        EXPECT_FALSE(reason.empty()) << c.xml;
-        EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos) << c.xml;
-        if (c.reason != nullptr) {
-            EXPECT_EQ(reason, c.reason) << c.xml;
+        // As the server has the text, with the line end of its last line, too.
+        for (const std::string& xml : {c.xml, c.xml + "\n"}) {
+            const auto [place, reason] = placeAndReason(read(xml).thrown);
+            const bool served = xml.size() > c.xml.size();
+            EXPECT_EQ(place, served && c.serverPlace ? c.serverPlace : c.place) << xml;
+            EXPECT_FALSE(reason.empty()) << xml;
+            EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos) << xml;
+            if (c.reason != nullptr) {
+                EXPECT_EQ(reason, c.reason) << xml;
+            }
         }
     }
+    // A byte that the declared encoding does not know ends what the library
+    // decodes, not the text.
+    const std::string ascii =
+        "<?xml version='1.0' encoding='US-ASCII'?>\n" + system + " // \xe9</system></nta>\n";
+    EXPECT_TRUE(read(ascii).thrown.starts_with("XML error at line ")) << ascii;
     // A read that stops at a limit of its own before the text runs out
     // (its place depends on the library's version).
     const std::string hugeText = "<nta><declaration>int x;" + std::string(10'100'000, ' ') + "x";
@@ -572,6 +623,8 @@ TEST(XmlReaderTest, ADocumentCutShortEndsEarly) {
         "<!DOCTYPE nta SYS",
     };
     std::vector<std::string> documents(std::begin(bareForms), std::end(bareForms));
+    // As the server has them, with the line end of their last line.
+    for (const std::string& form : bareForms) documents.push_back(form + "\n");
     for (const std::string& form : openForms) {
         for (const char* blanks : {"", " ", "\n", "\n\n", "\r\n", " \t\n"}) {
             documents.push_back(form + blanks);
@@ -586,6 +639,87 @@ TEST(XmlReaderTest, ADocumentCutShortEndsEarly) {
     EXPECT_EQ(read(blankLines + system).thrown, "Unexpected end of XML document");
     EXPECT_EQ(placeAndReason(read(blankLines + system + "<<").thrown).first,
               "XML error at line 11000001, column 66");
+}
+
+// A model document that uses every kind of markup: a declaration, a comment,
+// an internal DTD subset with every kind of declaration, references, CDATA,
+// instructions, both quotes and characters of every UTF-8 length.
+const std::string everyMarkup =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone='no'?>\n"
+    "<!-- \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 -->\n"
+    "<!DOCTYPE nta PUBLIC \"-//T//DTD//EN\" 'nta.dtd' [\n"
+    "  <!ELEMENT nta ANY>\n"
+    "  <!ELEMENT name (#PCDATA)>\n"
+    "  <!ELEMENT template (name, (location | init)*)>\n"
+    "  <!ELEMENT urgent EMPTY>\n"
+    "  <!ATTLIST label kind CDATA #IMPLIED x CDATA #FIXED \"1\" y (a|b) 'a' z NMTOKENS #REQUIRED>\n"
+    "  <!ATTLIST location id ID #IMPLIED r IDREF #IMPLIED s IDREFS #IMPLIED e ENTITY #IMPLIED>\n"
+    "  <!ATTLIST init ref IDREF #IMPLIED n NOTATION (m) #IMPLIED t ENTITIES #IMPLIED u NMTOKEN "
+    "#IMPLIED>\n"
+    "  <!ENTITY e \"x &#38;amp; y\">\n"
+    "  <!ENTITY % p 'q'>\n"
+    "  <!ENTITY f SYSTEM \"f.xml\">\n"
+    "  <!ENTITY g PUBLIC \"-//G\" \"g.bin\" NDATA m>\n"
+    "  <!NOTATION m SYSTEM \"m\">\n"
+    "  <!NOTATION o PUBLIC \"-//O\">\n"
+    "  <?t d?>\n"
+    "  <!-- d -->\n"
+    "]>\n"
+    "<nta>\n"
+    "<declaration>clock x; int v; // \xc3\xa9 &amp; &#233; &#x20AC; \xe2\x82\xac "
+    "\xf0\x9f\x98\x80</declaration>\n"
+    "<template><name>P</name>\n"
+    "<location id=\"a\"><name>s</name><label kind=\"invariant\">x &lt;= 2</label></location>\n"
+    "<location id='b'><name>t</name><!-- c --><?p x?></location>\n"
+    "<init ref=\"a\"/>\n"
+    "<transition><source ref=\"a\"/><target ref = 'b' />"
+    "<label kind=\"guard\"><![CDATA[x >= 1]]></label><label kind=\"assignment\">v = 1</label>"
+    "</transition>\n"
+    "</template><system>system P;</system></nta >\n";
+
+// A text that ends inside a document ends early, wherever it ends, as the
+// server has the text (with the line end of its last line) and as it is.
+TEST(XmlReaderTest, EveryPrefixOfADocumentEndsEarly) {
+    ASSERT_EQ(read(everyMarkup).thrown, "");
+    const std::size_t rootEnd = everyMarkup.rfind("</nta >") + 6;
+    for (std::size_t size = 0; size < rootEnd; ++size) {
+        const std::string prefix = everyMarkup.substr(0, size);
+        EXPECT_EQ(read(prefix).thrown, "Unexpected end of XML document") << prefix;
+        EXPECT_EQ(read(prefix + "\n").thrown, "Unexpected end of XML document") << prefix;
+    }
+}
+
+// A fault anywhere keeps its place, with the rest of the document behind it
+// or with the text ending right after it.
+TEST(XmlReaderTest, AFaultAnywhereKeepsItsPlace) {
+    // Version 2.14 of the library reads the characters of an entity value
+    // only once it finds its end: in one that the text cuts short, it
+    // reports no fault.
+    const auto inEntityValue = [](std::size_t at) {
+        for (const char* opening : {"<!ENTITY e \"", "<!ENTITY % p '"}) {
+            const std::size_t start = everyMarkup.find(opening) + std::strlen(opening);
+            const std::size_t end = everyMarkup.find(opening[std::strlen(opening) - 1], start);
+            if (at >= start && at <= end) return LIBXML_VERSION >= 21400;
+        }
+        return false;
+    };
+    const std::size_t rootEnd = everyMarkup.rfind("</nta >") + 6;
+    for (std::size_t at = 0; at < rootEnd; ++at) {
+        const std::string before = everyMarkup.substr(0, at) + '\x01';
+        std::vector<std::string> texts = {before + everyMarkup.substr(at)};
+        if (!inEntityValue(at)) texts.insert(texts.end(), {before, before + "\n"});
+        for (const std::string& text : texts) {
+            const std::string thrown = read(text).thrown;
+            EXPECT_TRUE(thrown.starts_with("XML error at line ")) << text << "\n" << thrown;
+        }
+    }
+    // Version 2.9 reads an unfinished CDATA section in blocks of 300 bytes
+    // (and places the fault at the start of its block).
+    for (std::size_t at : {0, 1, 299, 300, 301, 599, 600, 601, 899, 900}) {
+        const std::string text =
+            "<nta><declaration><![CDATA[" + std::string(at, 'x') + '\x01' + std::string(1000, 'x');
+        EXPECT_TRUE(read(text).thrown.starts_with("XML error at line 1, column ")) << at;
+    }
 }
 
 // The document is read to its end, whichever of the library's input blocks
