@@ -19,6 +19,9 @@ fuzz::Compiled model;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     model = fuzz::compileTestModel("fischer.xml", document);
+    // As the model checker does before any state: the writer takes the
+    // layout the analysis records.
+    model.system->analyse();
     return 0;
 }
 

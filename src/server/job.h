@@ -2,7 +2,8 @@
 // reads the property's type and formula from it and writes the status, the
 // traces and their concrete path into it; a fatal complaint (error) throws
 // ProtocolError with the message. There is no statistics collector and no
-// progress report. A job lives for one command, within its model checker.
+// progress report. A job lives for one command; what it holds would stay
+// valid past it (abstract_job.h).
 #pragma once
 
 #include <cstdint>

@@ -9,16 +9,21 @@
 //               from there to the second one (empty when there is none);
 //               last ends the concrete path the two replay to from the
 //               initial state (trace_generation.h), null when none meets
-//               the property. Its states belong to the model checker's
-//               System: the job lets it go before the model checker
-//               configures again or goes
+//               the property. The traces and the path hold the compiled
+//               System they belong to: they stay valid and readable for as
+//               long as the job holds them, through later runs and
+//               configurations and after the model checker went
 //   setStatus   the JobStatus codes below: running at the start of a run,
 //               then exactly one of the others
 //   getStatisticsCollector  null, or the collector the query pipeline
-//               registers its figures with
+//               registers its figures with; asked as the query starts
 //   progress    once for every state the progress stage sees
 //   error       a fatal complaint; the model checker calls nothing on the
 //               job after it
+//
+// Any of these may throw: the run ends with the exception (model_checker.h)
+// and loses no state. From getStatisticsCollector or progress, the job may
+// stop the query (ModelChecker::stop).
 #pragma once
 
 #include <cstdint>
@@ -34,7 +39,8 @@ struct JobStatus {
     static constexpr int32_t running = 1;
     static constexpr int32_t satisfied = 2;
     static constexpr int32_t notSatisfied = 3;
-    // The representation or the extrapolation approximates.
+    // The representation or the extrapolation approximates, or a stop ended
+    // the search before it found anything.
     static constexpr int32_t inconclusive = 4;
     // Evaluating or compiling the property or the model failed.
     static constexpr int32_t error = 5;

@@ -1,6 +1,7 @@
 #include "verifier/checker/job_progress_filter.h"
 
 #include "verifier/checker/abstract_job.h"
+#include "verifier/model/symbolic_state.h"
 #include "verifier/pipeline/keys.h"
 
 void JobProgressFilter::setProperty(const char* key, void* value) {
@@ -8,7 +9,16 @@ void JobProgressFilter::setProperty(const char* key, void* value) {
 }
 
 bool JobProgressFilter::put(SymbolicState* state) {
-    if (job != nullptr) job->progress();
+    if (job != nullptr) {
+        // The state is this stage's until the sink has it: whatever the job
+        // throws, it goes back to its pool first.
+        try {
+            job->progress();
+        } catch (...) {
+            state->release();
+            throw;
+        }
+    }
     return sink->put(state);
 }
 

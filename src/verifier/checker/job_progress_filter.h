@@ -2,6 +2,8 @@
 // one received) of every state that passes, then hands the state on and
 // answers the sink's answer. Without a job it only passes states on. Other
 // keys are ignored. Registered by the model checker as "progress-filter".
+// An exception from the job's progress leaves after the state went back to
+// its pool.
 #pragma once
 
 #include "verifier/pipeline/abstract_filter.h"

@@ -51,6 +51,7 @@ void ModelChecker::release() noexcept {
 
 void ModelChecker::clear() {
     mainPipeline.reset();
+    traceStore = nullptr;
     interrupted = false;
     compiler = nullptr;
     system = nullptr;
@@ -159,7 +160,8 @@ void ModelChecker::configure(const ExtrapolationInfo& bounds, bool lowerUpperAll
     shared.listOptions = options;
     shared.currentSystem = system;
 
-    traceStore = options.traceKind != 0 ? base::Ref<TraceStore>(new MemoryTraceStore()) : nullptr;
+    traceStore =
+        options.traceKind != 0 ? base::Ref<TraceStore>(new MemoryTraceStore(system)) : nullptr;
 
     auto pipeline = std::make_unique<ReachabilityFilter>(configuration);
     setProperties(pipeline.get());

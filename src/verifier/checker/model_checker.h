@@ -32,7 +32,14 @@
 // and -->; when the search over-approximates (convex hulls, approximating
 // extrapolation) a found result is inconclusive, when it under-approximates
 // (bit-state hashing) a result not found is; both at once are refused
-// through the job's error.
+// through the job's error. A result not found is inconclusive too when stop
+// came while the query ran: a stop during the job's getStatisticsCollector
+// ends the query before it explores, one during its progress report once
+// the state reported is expanded; a stop while no query runs (from
+// setStatus, say) cuts nothing short.
+// The traces and the path the job gets hold the System they were made for
+// (trace.h, path.h): they outlive any later configuration and the model
+// checker, and releasing them touches no process-wide value.
 // Evaluation and compile errors, in either compilation or the run, become an
 // error of the document and status 5; other exceptions set status 5 and
 // leave. A zone that needs a clock bound beyond the zone range, wherever a
@@ -87,8 +94,8 @@ public:
     void configure(const ExtrapolationInfo& bounds, bool lowerUpperAllowed);
     // Sends target the pipeline properties of the configuration.
     void setProperties(pipeline::Connectable* target);
-    // Deletes the main pipeline, releases the compiled model and resets the
-    // process-wide values.
+    // Deletes the main pipeline and the trace store, releases the compiled
+    // model and resets the process-wide values.
     void clear();
 
     base::Ref<PropertyBuilder> createPropertyBuilder();
@@ -117,11 +124,15 @@ public:
     // Runs the jobs in order until one stops the model checker; with reuse
     // on, all with the bounds of every property, so that later runs reuse.
     void checkAll(const std::vector<AbstractJob*>& jobs);
-    // Stops the running query; checkAll skips the jobs after the current.
+    // Stops the running query, if any, whose verdict is then inconclusive
+    // unless it found what it looked for; checkAll skips the jobs after the
+    // current.
     void stop();
 
     // The last step of the trace replayed from start that satisfies goal (or
-    // of any trace end without a goal); null when none does.
+    // of any trace end without a goal); null when none does. A start state or
+    // a trace edge of another configuration's System is refused with Bug
+    // "Cannot replay a trace of another configuration of the model".
     PathRef generateTrace(SymbolicState* start, const TraceRef& trace, const ExpressionRef& goal);
 
     const base::Ref<System>& getSystem() const { return system; }
@@ -179,6 +190,8 @@ private:
     AbstractJob* job = nullptr;
     ExtrapolationInfo propertyBounds;
     bool stopped = false;
+    // stop() came while the current query ran: not finding is no verdict.
+    bool cutShort = false;
     // An exploration since the last configuration ended by an exception.
     bool interrupted = false;
     pipeline::Connectable* running = nullptr;

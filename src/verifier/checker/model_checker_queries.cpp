@@ -9,9 +9,11 @@
 #include "verifier/checker/reachability_filter.h"
 #include "verifier/checker/result_sinks.h"
 #include "verifier/checker/trace_generation.h"
+#include "verifier/model/edge.h"
 #include "verifier/model/exceptions.h"
 #include "verifier/model/logic_expressions.h"
 #include "verifier/model/pooled_state_guard.h"
+#include "verifier/model/process.h"
 #include "verifier/pipeline/keys.h"
 
 namespace {
@@ -115,6 +117,7 @@ void ModelChecker::explore(pipeline::Filter<SymbolicState, Output>* query,
     // what it stored is then no state space to reuse, and a zone that needs a
     // bound beyond the range is the evaluation error any such bound is.
     try {
+        cutShort = false;
         const Resetting<pipeline::Connectable*> exploring(running, query);
         const PooledStateGuard initial(system->getInitialState());
         initial.get()->traceIndex = traceStore ? traceStore->add(ConstEdgeArray::empty, -1) : -1;
@@ -128,7 +131,9 @@ void ModelChecker::explore(pipeline::Filter<SymbolicState, Output>* query,
         query->setProperty(keys::expression, expression.get());
         try {
             query->start();
-            query->put(initial.get());
+            // The pipelines forget a stop that comes before their search: the
+            // job asked for it while answering for its collector.
+            if (!cutShort) query->put(initial.get());
         } catch (...) {
             query->finish();
             throw;
@@ -222,7 +227,9 @@ void ModelChecker::run(const ExtrapolationInfo& bounds, AbstractJob* job) {
 
         const QueryResult result = createQuery(expression, type);
         // 0 holds, 1 inconclusive, 2 does not hold, for the search's finding.
-        int32_t verdict = result.found ? (over ? 1 : 0) : (under ? 1 : 2);
+        // A search cut short has not looked everywhere, as one that
+        // under-approximates has not.
+        int32_t verdict = result.found ? (over ? 1 : 0) : (under || cutShort ? 1 : 2);
         if (universal(type)) verdict = 2 - verdict;
         if (result.first != -1 && !over && traceStore) {
             // The trace is replayed before the verdict is given: the replay
@@ -268,6 +275,7 @@ void ModelChecker::checkAll(const std::vector<AbstractJob*>& jobs) {
 void ModelChecker::stop() {
     stopped = true;
     if (running != nullptr) {
+        cutShort = true;
         bool stop = true;
         running->setProperty(pipeline::keys::stop, &stop);
     }
@@ -275,5 +283,19 @@ void ModelChecker::stop() {
 
 PathRef ModelChecker::generateTrace(SymbolicState* start, const TraceRef& trace,
                                     const ExpressionRef& goal) {
+    // A trace of an earlier configuration holds that configuration's System,
+    // so its edges can be read and compared, but never replayed on this one.
+    const auto ours = [this](const Edge* edge) {
+        const Process* process = edge->getProcess();
+        const std::vector<base::Ref<Process>>& processes = system->getProcesses();
+        return process->index >= 0 && static_cast<size_t>(process->index) < processes.size() &&
+               processes[static_cast<size_t>(process->index)].get() == process;
+    };
+    bool foreign = !system || start->getSystem() != system.get();
+    for (trace->reset(); !foreign && !trace->atEnd(); trace->next()) {
+        const ConstEdgeArray edges = trace->current();
+        for (uint32_t k = 0; !foreign && edges[k] != nullptr; ++k) foreign = !ours(edges[k]);
+    }
+    if (foreign) throw Bug("Cannot replay a trace of another configuration of the model");
     return buildPath(configuration, start, trace, goal);
 }

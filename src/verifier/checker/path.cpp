@@ -3,11 +3,13 @@
 #include <utility>
 
 #include "verifier/model/symbolic_state.h"
+#include "verifier/model/system.h"
 
 Path::Path(base::Ref<Path> prev, ConstEdgeArray edges, SymbolicState* state)
-    : prev(std::move(prev)), edges(edges), state(state) {}
+    : prev(std::move(prev)), edges(edges), state(state), system(state->getSystem()) {}
 
 Path::~Path() {
+    // Members go after the body: the state returns to a pool still held.
     state->release();
     // Each step dropped here finds its own link already taken.
     base::Ref<Path> before = std::move(prev);

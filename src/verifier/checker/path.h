@@ -3,6 +3,9 @@
 // the step owns and gives back to its pool when it goes, a counted link to
 // the step before and, once linkForward ran, a plain link to the step after.
 // Chains share their prefixes; a step lives as long as a step after it does.
+// Each step holds the state's System, so that its pool and the interned
+// edge arrays of the steps outlive any configuration or model checker; the
+// System goes after the last step of it.
 // The delay, 0 until the chain is made concrete (path_concretisation.h), is
 // the time spent in the step's state before the transition to the next step
 // (for the last step: before the end).
@@ -13,6 +16,7 @@
 #include "verifier/model/edge_array.h"
 
 class SymbolicState;
+class System;
 
 class Path : public base::Object {
 public:
@@ -38,6 +42,8 @@ private:
     Path* next = nullptr;
     const ConstEdgeArray edges;
     SymbolicState* const state;
+    // Counted: the state's pool, and the transition's edges, go with it.
+    const base::Ref<System> system;
     double delay = 0.0;
 };
 

@@ -4,10 +4,14 @@
 // a NullTrace answers the empty edge array there.
 //
 //   NullTrace     no step
-//   OneStepTrace  the one step it is given (no part of the server makes one)
+//   OneStepTrace  the one step it is given, which must outlive it (no part
+//                 of the server makes one)
 //   ConcatTrace   the steps of first, then those of second (both non-empty)
 //   MTSTrace      its own list of steps, which the trace store fills from
-//                 the front
+//                 the front; it holds the System the edges belong to (null
+//                 for arrays of no System), so that its interned steps stay
+//                 readable for as long as it lives, whatever configuration
+//                 or model checker comes after
 //
 // concatTraces answers second itself when first has no step, first itself
 // when second has none, and a new ConcatTrace otherwise.
@@ -16,10 +20,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <utility>
 
 #include "base/object.h"
 #include "base/ref.h"
 #include "verifier/model/edge_array.h"
+#include "verifier/model/system.h"
 
 class Trace : public base::Object {
 public:
@@ -75,6 +81,8 @@ private:
 
 class MTSTrace final : public Trace {
 public:
+    explicit MTSTrace(base::Ref<System> system) : system(std::move(system)) {}
+
     void addFront(ConstEdgeArray step) { steps.push_front(step); }
 
     void reset() override { cursor = 0; }
@@ -86,6 +94,7 @@ public:
     bool atEnd() override { return cursor >= steps.size(); }
 
 private:
+    const base::Ref<System> system;
     std::deque<ConstEdgeArray> steps;
     std::size_t cursor = 0;
 };

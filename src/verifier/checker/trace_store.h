@@ -16,15 +16,22 @@
 //
 // Traces hold their own copy of the steps and stay valid as the store grows.
 // MemoryTraceStore keeps its records in memory, each with the edge array's
-// pointer (interned arrays stay valid for the program's life).
+// pointer. It is made for the System whose edges it records (null for
+// arrays of no System): interned arrays live only as long as their System
+// (edge_array.h), so the store and every trace it builds hold that System,
+// and a trace stays readable after the store, its configuration and its
+// model checker are gone.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <utility>
 
 #include "base/object.h"
+#include "base/ref.h"
 #include "verifier/checker/trace.h"
 #include "verifier/model/edge_array.h"
+#include "verifier/model/system.h"
 
 class TraceStore : public base::Object {
 public:
@@ -36,6 +43,8 @@ public:
 
 class MemoryTraceStore final : public TraceStore {
 public:
+    explicit MemoryTraceStore(base::Ref<System> system = nullptr) : system(std::move(system)) {}
+
     int32_t add(ConstEdgeArray edges, int32_t parent) override;
     void removeLast() override { records.pop_back(); }
     TraceRef getTrace(int32_t index) override;
@@ -51,5 +60,6 @@ private:
 
     bool holds(int32_t index) const { return index >= 0 && index < recordCount(); }
 
+    const base::Ref<System> system;
     std::deque<Record> records;
 };

@@ -12,7 +12,8 @@
 // they go, frees every array that holds one of them, so that a long session
 // keeps no arrays of the models it dropped. It walks the whole table and
 // only compares addresses. Arrays are hashed over the full width of their
-// pointers.
+// pointers. Whoever keeps an interned array beyond the search that made it
+// holds the edges' System for as long.
 //
 // clearInternTable frees every interned array and restarts the table; it is
 // for tests only, since every interned array in use dangles afterwards.

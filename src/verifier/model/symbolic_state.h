@@ -90,13 +90,16 @@ public:
     // by the costs when a cost hook is set.
     dbm::relation_t relation(SymbolicState* other);
 
-    // Writes the state in the wire format (wire_format.h). The zone part lists
-    // the first zone of the federation, i ascending then j ascending, leaving
-    // out the hidden clock "#tau": every finite entry of the closed matrix
-    // (diagonal and lower bounds included), or, when minimal is set, the
-    // entries of the minimal constraint graph of the zone with "#tau" freed.
-    // An empty federation is written as the single contradictory group 0, 0,
-    // 1 (x_0 - x_0 < 0), which reads back as an empty zone.
+    // Writes the state in the wire format (wire_format.h), in the layout of
+    // its System (System::getWireLayout), whatever configured the tables
+    // since; Bug, with nothing written, for a System never analysed. The zone
+    // part lists the first zone of the federation, i ascending then j
+    // ascending, leaving out the hidden clock "#tau": every finite entry of
+    // the closed matrix (diagonal and lower bounds included), or, when
+    // minimal is set, the entries of the minimal constraint graph of the zone
+    // with "#tau" freed. An empty federation is written as the single
+    // contradictory group 0, 0, 1 (x_0 - x_0 < 0), which reads back as an
+    // empty zone.
     void writeTo(std::ostream& out, bool minimal) const;
 
     // The cost hook is process-wide; nullptr switches costs off and is the

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <ostream>
+#include <utility>
 
+#include "verifier/model/clock_info.h"
 #include "verifier/model/edge.h"
 #include "verifier/model/edge_array.h"
 #include "verifier/model/exceptions.h"
@@ -97,6 +99,17 @@ void System::addDepthCounter() {
 
 void System::analyse() {
     for (const base::Ref<Process>& process : processes) process->analyse();
+    WireLayout layout;
+    layout.hiddenClock = tauClock();
+    for (const VariableInfo& meta : metaInfoTable().entries()) {
+        if (!meta.isHidden()) layout.shownMetas.push_back(static_cast<uint32_t>(meta.index));
+    }
+    wireLayout = std::move(layout);
+}
+
+const System::WireLayout& System::getWireLayout() const {
+    if (!wireLayout) throw Bug("System written before its analysis");
+    return *wireLayout;
 }
 
 void System::accept(ModelVisitor* visitor) {

@@ -3,11 +3,15 @@
 // after every transition, the priority data, the progress measures, and the
 // pool of symbolic states (state_pool.h). Once analysed, the model is
 // read-only except for the pool. The interned edge arrays of its edges
-// (edge_array.h) go with it.
+// (edge_array.h) go with it. The analysis also fixes the System's wire
+// layout from the process-wide tables: its states outlive the configuration
+// that filled those tables (a later one refills them), and are written in
+// their own System's layout all the same.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <vector>
 
 #include "base/object.h"
@@ -83,9 +87,21 @@ public:
     // increment after every other update, unless "#depth" exists. Before any
     // state is made.
     void addDepthCounter();
-    // Analyses every process (process.h); exactly once (the analysis
-    // appends), when the model is complete and before any state is made.
+    // Analyses every process (process.h) and records the wire layout from
+    // the tables as they stand; exactly once (the analysis appends), when the
+    // model is complete, "#tau" and "#depth" included, and before any state
+    // is made.
     void analyse();
+
+    // What the wire format (wire_format.h) leaves out of the System's states.
+    struct WireLayout {
+        // The index of "#tau", -1 when the model has none.
+        int32_t hiddenClock = -1;
+        // The meta slots whose names do not begin with "#", in table order.
+        std::vector<uint32_t> shownMetas;
+    };
+    // The layout analyse recorded; Bug for a System never analysed.
+    const WireLayout& getWireLayout() const;
     // Visits each process's locations and edges, then the process, and last
     // the system.
     void accept(ModelVisitor* visitor) override;
@@ -107,6 +123,7 @@ private:
     ExpressionRef afterUpdate;
     ExpressionRef initialUpdate;
     StatePool statePool;
+    std::optional<WireLayout> wireLayout;
 };
 
 // "The system has n processes.\n\n" and every process; a debugging aid.

@@ -10,7 +10,6 @@
 #include "dbm/dbm.h"
 #include "dbm/fed.h"
 #include "dbm/minimal_graph.h"
-#include "verifier/model/clock_info.h"
 #include "verifier/model/location.h"
 #include "verifier/model/pooled_state_guard.h"
 #include "verifier/model/process.h"
@@ -51,10 +50,10 @@ void writeGroup(std::ostream& out, uint32_t i, uint32_t j, dbm::raw_bound_t raw)
     out << i << "\n" << j << "\n" << (raw ^ 1) << "\n.\n";
 }
 
-// The groups of a non-empty zone, leaving out the hidden clock.
-void writeZone(std::ostream& out, const dbm::dbm_t& zone, bool minimal) {
+// The groups of a non-empty zone, leaving out the hidden clock tau (none
+// when -1).
+void writeZone(std::ostream& out, const dbm::dbm_t& zone, bool minimal, int32_t tau) {
     const uint32_t n = zone.getDimension();
-    const int32_t tau = tauClock();
     auto shown = [tau](uint32_t clock) { return static_cast<int32_t>(clock) != tau; };
     if (!minimal) {
         for (uint32_t i = 0; i < n; ++i) {
@@ -182,6 +181,9 @@ void readVariables(LineReader& lines, SymbolicState& state) {
 }  // namespace
 
 void SymbolicState::writeTo(std::ostream& out, bool minimal) const {
+    // The tables may belong to a later configuration by now; the state's
+    // System kept what they were for it.
+    const System::WireLayout& layout = owner->getWireLayout();
     for (uint32_t process = 0; process < processCount; ++process) {
         out << location(static_cast<int32_t>(process))->localIndex << "\n";
     }
@@ -189,13 +191,11 @@ void SymbolicState::writeTo(std::ostream& out, bool minimal) const {
     if (zone.isEmpty()) {
         writeGroup(out, 0, 0, dbm::lessThan(0));
     } else {
-        writeZone(out, zone.firstZone(), minimal);
+        writeZone(out, zone.firstZone(), minimal, layout.hiddenClock);
     }
     out << ".\n";
     for (uint32_t k = 0; k < integers.size(); ++k) out << integers[k] << "\n";
-    for (const VariableInfo& meta : metaInfoTable().entries()) {
-        if (!meta.isHidden()) out << metas[static_cast<uint32_t>(meta.index)] << "\n";
-    }
+    for (const uint32_t slot : layout.shownMetas) out << metas[slot] << "\n";
     out << ".\n";
 }
 

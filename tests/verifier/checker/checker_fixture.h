@@ -8,10 +8,9 @@
 //                 errors
 //   TestJob       a job over the first property of a text, parsed with the
 //                 model checker's property builder (or over none): it
-//                 records the statuses, the traces and their path (so it
-//                 must go before its model checker), the complaints and the
-//                 progress calls, and runs the hooks given; check runs it
-//                 and answers the last status
+//                 records the statuses, the traces and their path, the
+//                 complaints and the progress calls, and runs the hooks
+//                 given; check runs it and answers the last status
 //   letter        a status as the client sees it: T, F, M or E (R running)
 //   SETTINGS      the settings verdicts are compared under: the defaults,
 //                 then each other representation, search order and

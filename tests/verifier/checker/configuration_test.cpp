@@ -510,6 +510,7 @@ TEST_F(Reuse, CheckAllRunsEveryPropertyWithTheBoundsOfAll) {
     EXPECT_EQ(second.progressCalls, 0) << "the first run's bounds covered the second's";
 }
 
+// The stopped query has not searched far enough to tell.
 TEST_F(Reuse, StopEndsTheQueryAndTheJobsAfterIt) {
     Loaded model("fischer.tm");
     VerifierOptions options;
@@ -520,7 +521,7 @@ TEST_F(Reuse, StopEndsTheQueryAndTheJobsAfterIt) {
     TestJob second(checker, "E<> P(1).cs");
     checker.checkAll({&first, &second});
     EXPECT_EQ(first.progressCalls, 1);
-    EXPECT_EQ(letter(first.statuses.back()), 'F');
+    EXPECT_EQ(letter(first.statuses.back()), 'M');
     EXPECT_TRUE(second.statuses.empty());
 }
 

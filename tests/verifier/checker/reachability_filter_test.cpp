@@ -35,6 +35,7 @@ TEST_F(ReachabilityFilterTest, KeepsTheListOfTheFirstFactoryAndNeedsItsStages) {
 
 // With reuse the pipeline outlives the queries: a stop sent between them is
 // forgotten, and the waiting states a stopped search left are explored next.
+// The stopped search itself has not searched far enough to tell.
 TEST_F(ReachabilityFilterTest, AStopBeforeASearchIsForgotten) {
     fixture::Loaded model("fischer.tm");
     VerifierOptions options;
@@ -43,7 +44,7 @@ TEST_F(ReachabilityFilterTest, AStopBeforeASearchIsForgotten) {
     ModelChecker checker(&model.document, options);
     fixture::TestJob stopped(checker, "E<> P(1).cs && P(2).cs");
     stopped.onProgress = [&checker] { checker.stop(); };
-    EXPECT_EQ(fixture::letter(stopped.check()), 'F');
+    EXPECT_EQ(fixture::letter(stopped.check()), 'M');
     EXPECT_EQ(stopped.progressCalls, 1);
 
     bool stop = true;

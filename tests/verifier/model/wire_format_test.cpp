@@ -8,10 +8,12 @@
 #include "dbm/fed.h"
 #include "model_fixture.h"
 #include "verifier/model/clock_info.h"
+#include "verifier/model/exceptions.h"
 #include "verifier/model/pooled_state_guard.h"
 #include "verifier/model/protocol_error.h"
 #include "verifier/model/symbolic_state.h"
 #include "verifier/model/system.h"
+#include "verifier/model/variable_info.h"
 #include "verifier/model/wire_format.h"
 
 namespace {
@@ -140,21 +142,28 @@ TEST_F(WireFormat, HiddenClockIsReadButNeverWritten) {
               "0\n.\n" + groups({{0, 0, 0}, {0, 1, 0}, {1, 1, 0}}) + ".\n.\n");
 }
 
+// A state of SmallModel with every part set: p2 and q1, a zone over x and
+// y, i = 3, j = -7, the visible meta m = 42 and the hidden one 99.
+SymbolicState* wholeState(SmallModel& model) {
+    SymbolicState* s = SymbolicState::create(model.system.get());
+    s->setLocation(0, model.p2);
+    s->setLocation(1, model.q1);
+    s->zone = zoneOf(3, {{SmallModel::x, 0, lessEqual(7)},
+                         {0, SmallModel::y, lessThan(-1)},
+                         {SmallModel::x, SmallModel::y, lessEqual(2)}});
+    s->integers[SmallModel::i] = 3;
+    s->integers[SmallModel::j] = -7;
+    s->metas[SmallModel::m] = 42;
+    s->metas[SmallModel::hidden] = 99;
+    return s;
+}
+
 // Locations, then the integers i and j, then the visible meta m: the hidden
 // meta stays off the wire and a read state gets its initial value.
 TEST_F(WireFormat, RoundTripOfAWholeState) {
     SmallModel model;
-    PooledStateGuard state(SymbolicState::create(model.system.get()));
+    PooledStateGuard state(wholeState(model));
     SymbolicState& s = *state.get();
-    s.setLocation(0, model.p2);
-    s.setLocation(1, model.q1);
-    s.zone = zoneOf(3, {{SmallModel::x, 0, lessEqual(7)},
-                        {0, SmallModel::y, lessThan(-1)},
-                        {SmallModel::x, SmallModel::y, lessEqual(2)}});
-    s.integers[SmallModel::i] = 3;
-    s.integers[SmallModel::j] = -7;
-    s.metas[SmallModel::m] = 42;
-    s.metas[SmallModel::hidden] = 99;
 
     for (bool minimal : {false, true}) {
         SCOPED_TRACE(minimal ? "minimal" : "full");
@@ -172,6 +181,32 @@ TEST_F(WireFormat, RoundTripOfAWholeState) {
         EXPECT_EQ(b.metas[SmallModel::hidden], 3);
         EXPECT_EQ(written(b, minimal), text);
     }
+}
+
+// A state is written as its System was analysed, whatever fills the tables
+// since: here another model's, with "#tau" where the state has x and more
+// metas, visible and hidden, than the state has. A System never analysed has
+// no layout to write with.
+TEST_F(WireFormat, WriterKeepsTheLayoutOfTheStatesSystem) {
+    SmallModel model;
+    PooledStateGuard state(wholeState(model));
+    SymbolicState& s = *state.get();
+    const std::string full = written(s, false);
+    const std::string minimal = written(s, true);
+
+    fixture::resetModelTables();
+    addClock("t(0)");
+    ASSERT_EQ(addTauClock(), SmallModel::x);
+    metaInfoTable().add("#depth", 0, 100, 0);
+    for (const char* name : {"a", "b", "c"}) metaInfoTable().add(name, 0, 100, 0);
+    EXPECT_EQ(written(s, false), full);
+    EXPECT_EQ(written(s, true), minimal);
+
+    base::Ref<System> bare(new System(0));
+    PooledStateGuard unlaid(SymbolicState::create(bare.get()));
+    std::ostringstream out;
+    EXPECT_THROW(unlaid.get()->writeTo(out, true), Bug);
+    EXPECT_EQ(out.str(), "");
 }
 
 // Texts the reader takes, with the zone they give on SmallModel (clocks x
