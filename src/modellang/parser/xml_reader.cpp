@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,66 +66,25 @@ int32_t labelPart(const std::string& kind) {
     return -1;
 }
 
-// Appends a character as UTF-8.
-void appendCharacter(std::string& text, uint32_t c) {
-    if (c < 0x80) {
-        text += static_cast<char>(c);
-    } else if (c < 0x800) {
-        text += static_cast<char>(0xC0 | (c >> 6));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        text += static_cast<char>(0xE0 | (c >> 12));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (c >> 18));
-        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // The value of an attribute default as the library keeps it from the type
-// declaration: references unread, "&name;" for an entity, "&#38;" for an
-// ampersand, any character reference as written. Character references and
-// the five predefined entities give their characters; another entity's
-// reference sets unexpanded and gives nothing, like a reference written in
-// the element. The library has checked the references' form.
+// declaration: every reference resolved but an ampersand, kept as "&#38;", and
+// a reference to an entity, kept as "&name;". The ampersand gives itself; an
+// entity's reference sets unexpanded and gives nothing, like a reference
+// written in the element.
 std::string declaredValue(std::string_view raw, bool& unexpanded) {
-    static constexpr std::pair<std::string_view, char> PREDEFINED[] = {
-        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
     std::string value;
-    while (!raw.empty()) {
-        const std::size_t amp = raw.find('&');
-        const std::size_t semicolon = raw.find(';', amp);
+    for (std::size_t amp; (amp = raw.find('&')) != std::string_view::npos;) {
+        const std::size_t end = raw.find(';', amp);
+        if (end == std::string_view::npos) break;
         value += raw.substr(0, amp);
-        if (amp == std::string_view::npos) break;
-        if (semicolon == std::string_view::npos) {
-            value += raw.substr(amp);
-            break;
-        }
-        const std::string_view reference = raw.substr(amp + 1, semicolon - amp - 1);
-        raw.remove_prefix(semicolon + 1);
-        if (reference.starts_with('#')) {
-            const bool hex = reference.starts_with("#x");
-            uint32_t c = 0;
-            for (char digit : reference.substr(hex ? 2 : 1)) {
-                const uint32_t d = isDigit(digit) ? digit - '0' : (digit | 0x20) - 'a' + 10;
-                c = std::min<uint32_t>(c * (hex ? 16 : 10) + d, 0x110000);
-            }
-            appendCharacter(value, c);
-            continue;
-        }
-        const auto* predefined =
-            std::find_if(std::begin(PREDEFINED), std::end(PREDEFINED),
-                         [&](const auto& entry) { return entry.first == reference; });
-        if (predefined == std::end(PREDEFINED)) {
-            unexpanded = true;
+        if (raw.substr(amp, end + 1 - amp) == "&#38;") {
+            value += '&';
         } else {
-            value += predefined->second;
+            unexpanded = true;
         }
+        raw.remove_prefix(end + 1);
     }
-    return value;
+    return value += raw;
 }
 
 // Opens a text reader over the text and walks the document, with the
