@@ -328,8 +328,9 @@ TEST(ModelLoading, WhatTheReaderCannotTakeIsRefusedAtItsPlace) {
 
 // An attribute that the document's DTD gives by default is read as written
 // out: references to characters give them, a reference to an entity is
-// refused at the element that takes it, and so is one to an entity that the
-// document does not declare, which the library would drop from the value. A
+// refused at the element that takes it, and so are a value that the
+// attribute's type does not allow and one to an entity that the document does
+// not declare, which the library would drop from the default. A
 // document cut short ends early, and one with a fault before its end keeps
 // the fault's place, as the server has the text (with the line end of its
 // last line); on every version of the XML library.
@@ -370,15 +371,47 @@ TEST(ModelLoading, DefaultsReadAsWrittenAndCutDocumentsEndEarly) {
                  {{target, toDefault}, {tId, "<location id=\"b&amp;c\">"}, {"<init", u}}),
          check("E<> P.t && v == 1") + check("E<> P.u && v == 1"),
          names + verdict("T") + verdict("F")},
+        // Of a type that the value does not fit: the library drops it.
+        {spliced("<!DOCTYPE nta [<!ENTITY e \"guard\">\n<!ATTLIST label kind NMTOKEN \"&e;\">]>",
+                 {{guard, noKind}}),
+         "",
+         error("XML error at line 2, column 35: Attribute label of kind: invalid default value")},
+        {spliced("<!DOCTYPE nta [<!ENTITY e \"guard\">\n"
+                 "<!ATTLIST label kind (guard|assignment|invariant) \"&e;\">]>",
+                 {{guard, noKind}}),
+         "",
+         error("XML error at line 2, column 56: Attribute label of kind: invalid default value")},
+        {spliced("<!DOCTYPE nta [<!ENTITY a \"gu\"><!ENTITY e \"&a;ard\">\n"
+                 "<!ATTLIST label kind NMTOKEN \"&e;\">]>",
+                 {{guard, noKind}}),
+         "",
+         error("XML error at line 2, column 35: Attribute label of kind: invalid default value")},
+        {spliced("<!DOCTYPE nta [<!ATTLIST label kind NMTOKEN \"guard\">]>", {{guard, noKind}}),
+         check("E<> P.t && x < 1"), names + verdict("F")},
+        {spliced("<!DOCTYPE nta [<!ATTLIST label kind (guard|assignment|invariant) \"guard\">]>",
+                 {{guard, noKind}}),
+         check("E<> P.t && x < 1"), names + verdict("F")},
+        {spliced("<!DOCTYPE nta [<!ATTLIST label kind NMTOKEN \"&#103;uard\">]>",
+                 {{guard, noKind}}),
+         check("E<> P.t && x < 1"), names + verdict("F")},
         {spliced("<!DOCTYPE nta SYSTEM \"models.dtd\">",
                  {{"kind=\"guard\"", "kind=\"guard&zz;\""}}),
          "", error("XML error at line 2, column 280: Entity 'zz' not defined")},
+        // Where no attribute takes it, a default that loses a reference is
+        // no fault.
+        {spliced("<!DOCTYPE nta SYSTEM \"nta.dtd\" [<!ATTLIST nta a CDATA \"&zz;\">]>", {}),
+         check("E<> P.t && v == 1"), names + verdict("T")},
         {spliced("<!DOCTYPE nta [<!ENTITY % x \"<!ELEMENT q ANY>\"> %x;]>",
                  {{"id=\"t\"", "id=\"t&zz;\""}, {"ref=\"t\"", "ref=\"t&zz;\""}}),
          "", error("XML error at line 2, column 174: Entity 'zz' not defined")},
         {edge.substr(0, edge.find("<init ref=\"s\"/") + 14), "",
          error("Unexpected end of XML document")},
         {"<nta><!-", "", error("Unexpected end of XML document")},
+        {"<!DOCTYPE nta [<!ENTITY % p \"\"> %p;]>\n<nta><system>system P;</system>", "",
+         error("Unexpected end of XML document")},
+        {"<?xml version=\"1.0\" standalone=\"yes\"?><!DOCTYPE nta [<!ENTITY % p \"\"> %p;]>\n"
+         "<nta><system>system P;</system>",
+         "", error("Unexpected end of XML document")},
         {"<nta><declaration>int v; // \xc3", "", error("Unexpected end of XML document")},
         {"<?xml ve", "", error("Unexpected end of XML document")},
         {"<!DOCTYPE nta [<!ELEM", "", error("Unexpected end of XML document")},

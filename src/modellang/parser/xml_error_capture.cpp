@@ -1,7 +1,9 @@
 #include "modellang/parser/xml_error_capture.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/valid.h>
 
 #include <algorithm>
 #include <climits>
@@ -146,11 +148,92 @@ bool dropsReference(const xmlError& error) {
            std::string_view(reinterpret_cast<const char*>(input.cur) - reference.size(),
                             reference.size()) == reference;
 }
+// Whether the report comes from the parser reading the internal DTD subset.
+bool inInternalSubset(const xmlError& error) {
+    return error.ctxt != nullptr && static_cast<const xmlParserCtxt*>(error.ctxt)->inSubset == 1;
+}
 #pragma GCC diagnostic pop
 
-// A read of the text by a parser of its own, which builds nothing. The
-// parser is its callbacks' user data, as it is where the library builds a
-// tree: then it finds the entities the document declares.
+// The report of an attribute default that its declared type does not allow
+// (an entity reference where a name token must stand), which the library
+// drops from the declaration.
+bool dropsDefault(const xmlError& error) {
+    return error.domain == XML_FROM_VALID && error.code == XML_DTD_ATTRIBUTE_DEFAULT;
+}
+
+// The element and attribute, named as the declaration writes them, of the
+// default that the parser reads at the end of `before`, or has just read: the
+// last attribute list declaration there, read from its start. Markup cannot
+// stand inside a default, so that declaration holds the place, unless the
+// parser let go of its start: then, as where the text is no such
+// declaration, nothing.
+std::optional<XMLErrorCapture::DeclaredAttribute> defaultAt(std::string_view before) {
+    const std::string_view opener = "<!ATTLIST";
+    const std::size_t start = before.rfind(opener);
+    if (start == std::string_view::npos) return std::nullopt;
+    std::string_view rest = before.substr(start + opener.size());
+    const auto skipBlanks = [&] {
+        rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t\r\n")));
+    };
+    const auto name = [&] {
+        const std::string_view word = rest.substr(0, rest.find_first_of(" \t\r\n()|\"'>%"));
+        rest.remove_prefix(word.size());
+        return std::string(word);
+    };
+    // Up to the closing bracket; false when the text ends first.
+    const auto skipGroup = [&] {
+        const std::size_t close = rest.find(')');
+        rest.remove_prefix(std::min(rest.size(), close + 1));
+        return close != std::string_view::npos;
+    };
+    skipBlanks();
+    const std::string element = name();
+    if (element.empty()) return std::nullopt;
+    std::optional<XMLErrorCapture::DeclaredAttribute> last;
+    for (;;) {
+        skipBlanks();
+        if (rest.empty()) return last;
+        const std::string attribute = name();
+        if (attribute.empty()) return std::nullopt;  // the declaration ended
+        skipBlanks();
+        if (rest.starts_with('(')) {
+            if (!skipGroup()) return std::nullopt;
+        } else if (name() == "NOTATION") {
+            skipBlanks();
+            if (!rest.starts_with('(') || !skipGroup()) return std::nullopt;
+        }
+        skipBlanks();
+        last.reset();
+        if (rest.starts_with('#') && name() != "#FIXED") continue;
+        skipBlanks();
+        if (rest.empty() || (rest[0] != '"' && rest[0] != '\'')) return std::nullopt;
+        last.emplace(element, attribute);
+        const std::size_t close = rest.find(rest[0], 1);
+        if (close == std::string_view::npos) return last;
+        rest.remove_prefix(close + 1);
+    }
+}
+
+// Whether the DTD declares the attribute already, as the library names it:
+// its first declaration holds, and later ones are dropped.
+bool declaredBefore(const xmlParserCtxt& parser, const XMLErrorCapture::DeclaredAttribute& at) {
+    if (parser.myDoc == nullptr || parser.myDoc->intSubset == nullptr) return false;
+    const auto& [element, attribute] = at;
+    const std::size_t colon = attribute.find(':');
+    const std::string prefix = colon == std::string::npos ? "" : attribute.substr(0, colon);
+    const std::string local = colon == std::string::npos ? attribute : attribute.substr(colon + 1);
+    const auto name = [](const std::string& text) {
+        return reinterpret_cast<const xmlChar*>(text.c_str());
+    };
+    return xmlGetDtdQAttrDesc(parser.myDoc->intSubset, name(element), name(local),
+                              prefix.empty() ? nullptr : name(prefix)) != nullptr;
+}
+
+// A read of the text by a parser of its own, which builds nothing but a
+// document that holds the entities the text declares, where the parser finds
+// them: it must find every entity that the read finds, or it takes a
+// reference to one for a fault. The parser is its callbacks' user data, as it
+// is where the library builds a tree.
 class EndRead {
 public:
     EndRead(const EndRead&) = delete;
@@ -166,6 +249,8 @@ protected:
         sax.startElementNs = opened;
         sax.endElementNs = closed;
         sax.serror = failed;  // its errors are its own, never the read's
+        sax.entityDecl = declared;
+        sax.getParameterEntity = xmlSAX2GetParameterEntity;
         *parser->sax = sax;
         parser->_private = this;
         xmlCtxtUseOptions(parser, options);
@@ -226,6 +311,19 @@ private:
     static void closed(void* parser, const xmlChar*, const xmlChar*, const xmlChar*) {
         EndRead& self = of(parser);
         if (--self.depth == 0) self.rootClosed = true;
+    }
+    // Declares the entity in the parser's document, made at the first one.
+    // The library would keep only general entities where it builds no
+    // document, and declares none of its own once it finds this one.
+    static void declared(void* parser, const xmlChar* name, int type, const xmlChar* publicId,
+                         const xmlChar* systemId, xmlChar* content) {
+        auto* context = static_cast<xmlParserCtxtPtr>(parser);
+        if (context->myDoc == nullptr) context->myDoc = xmlNewDoc(nullptr);
+        if (context->myDoc == nullptr) return;
+        if (context->myDoc->intSubset == nullptr) {
+            xmlCreateIntSubset(context->myDoc, context->intSubName, nullptr, nullptr);
+        }
+        xmlSAX2EntityDecl(parser, name, type, publicId, systemId, content);
     }
     template <typename Error>
     static void failed(void* parser, Error error) {
@@ -338,10 +436,36 @@ void XMLErrorCapture::keep(void* capture, Error error) {
     XMLErrorCapture& self = *static_cast<XMLErrorCapture*>(capture);
     if (error == nullptr) return;
     const bool dropped = dropsReference(*error);
-    if (error->level < XML_ERR_ERROR && !dropped) return;
+    const bool droppedDefault = dropped ? inInternalSubset(*error) : dropsDefault(*error);
+    // A default matters only where the reader takes it, and the read goes on.
+    if (droppedDefault && self.keepDroppedDefault(*error)) return;
+    // The library does not validate the document: what it reports on the
+    // declarations of the DTD ends no read, and is no fault of one.
+    if (error->domain == XML_FROM_VALID && !droppedDefault) return;
+    if (error->level < XML_ERR_ERROR && !dropped && !droppedDefault) return;
     if (self.first.empty()) self.first = describe(*error);
     if (error->line > 0) self.stop = std::pair(error->line, error->int2);
-    if (dropped && !self.refusal) self.refusal = describe(*error);
+    // A drop that cannot be told apart ends the read.
+    if ((dropped || droppedDefault) && !self.refusal) self.refusal = describe(*error);
+}
+
+bool XMLErrorCapture::keepDroppedDefault(const xmlError& error) {
+    const auto* parser = static_cast<const xmlParserCtxt*>(error.ctxt);
+    if (parser == nullptr || parser->input == nullptr || parser->input->base == nullptr)
+        return false;
+    const xmlParserInput& input = *parser->input;
+    const std::optional<DeclaredAttribute> at =
+        defaultAt(std::string_view(reinterpret_cast<const char*>(input.base),
+                                   static_cast<std::size_t>(input.cur - input.base)));
+    if (!at) return false;
+    if (!declaredBefore(*parser, *at)) droppedDefaults.try_emplace(*at, describe(error));
+    return true;
+}
+
+const std::string* XMLErrorCapture::droppedDefault(const std::string& element,
+                                                   const std::string& attribute) const {
+    const auto found = droppedDefaults.find({element, attribute});
+    return found == droppedDefaults.end() ? nullptr : &found->second;
 }
 
 XMLErrorCapture::XMLErrorCapture(std::string_view text, int options)

@@ -87,6 +87,13 @@ std::string declaredValue(std::string_view raw, bool& unexpanded) {
     return value += raw;
 }
 
+// The element's name as a declaration in the document's DTD writes it.
+std::string qualifiedName(const xmlNode& element) {
+    const auto* name = reinterpret_cast<const char*>(element.name);
+    if (element.ns == nullptr || element.ns->prefix == nullptr) return name;
+    return reinterpret_cast<const char*>(element.ns->prefix) + std::string(":") + name;
+}
+
 // Opens a text reader over the text and walks the document, with the
 // library's errors captured from the start. The url names the document in the
 // library's own diagnostics only.
@@ -511,6 +518,12 @@ std::optional<std::string> XMLReader::attribute(const char* name) {
         break;
     }
     if (!value) {
+        // Where the library dropped the default, whole or in part, its value
+        // is lost: the document is refused, never read without it.
+        if (const std::string* report =
+                libraryErrors.droppedDefault(qualifiedName(*element), name)) {
+            throw std::runtime_error(*report);
+        }
         // A default that the document's type declaration gives is read as the
         // attribute written out would be.
         xmlChar* declared = xmlGetNoNsProp(element, wanted);

@@ -21,9 +21,13 @@
 // elements, or in an attribute the reader takes, is an error at its element.
 // A default that the document's DTD gives an attribute is read as the
 // attribute written out would be. A reference to an entity that the document
-// does not declare, in an attribute value or default of any element but the
-// root, the library drops from the value: the walk ends there, as on a
-// structural fault, with the library's warning and its place.
+// does not declare, in an attribute value of any element but the root, the
+// library drops from the value: the walk ends there, as on a structural
+// fault, with the library's warning and its place. A default that the
+// library dropped, whole (a value that the attribute's declared type does not
+// allow) or in part (such a reference), ends the walk with the library's
+// report and its place where the reader takes that attribute of an element
+// that does not write it; elsewhere it is no fault.
 //
 // A known element where the order does not expect it ends the sequences that
 // could hold it; that is no error of its own. Errors of the model are reported

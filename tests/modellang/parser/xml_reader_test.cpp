@@ -422,6 +422,82 @@ TEST(XmlReaderTest, WhatATextCannotHoldIsReported) {
               "process(P) done()");
 }
 
+// A default that the library drops from the DTD, whole (a value that the
+// attribute's declared type does not allow) or in part (a reference to an
+// entity that the document does not declare), ends the read with the
+// library's report where the reader takes that attribute of an element that
+// does not write it, and nowhere else; nor is it the fault of a read that
+// fails elsewhere. The first declaration of an attribute is the one that
+// holds.
+TEST(XmlReaderTest, ADroppedDefaultEndsTheReadWhereItIsTaken) {
+    const std::string entity = "<!DOCTYPE nta [<!ENTITY e 'guard'>\n";
+    const std::string external = "<!DOCTYPE nta SYSTEM 'nta.dtd' [\n";
+    const std::string edge = withTemplate(
+        "<location id='a'/><init ref='a'/><transition><source ref='a'/><target ref='a'/>"
+        "<label>false</label></transition>");
+    const std::string guard =
+        "procBegin(T) procState(_a,0) procStateInit(_a) "
+        "procEdgeBegin(_a,_a,1) exprFalse() procGuard() "
+        "procEdgeEnd(_a,_a) procEnd() process(T) done()";
+    const std::string unread =
+        "procBegin(T) procState(_a,0) procStateInit(_a) "
+        "procEdgeBegin(_a,_a,1) procEdgeEnd(_a,_a) procEnd() "
+        "process(T) done()";
+    const std::string invalid = ": Attribute label of kind: invalid default value";
+    struct Case {
+        std::string xml;
+        std::string thrown;  // empty: the read ends with the calls
+        std::string calls;
+    };
+    const Case cases[] = {
+        {entity + "<!ATTLIST label kind NMTOKEN '&e;'>]>" + edge,
+         "XML error at line 2, column 35" + invalid, ""},
+        {entity + "<!ATTLIST label kind (guard|assignment|invariant) '&e;'>]>" + edge,
+         "XML error at line 2, column 56" + invalid, ""},
+        {"<!DOCTYPE nta [<!ENTITY a 'gu'><!ENTITY e '&a;ard'>\n"
+         "<!ATTLIST label kind NMTOKEN '&e;'>]>" +
+             edge,
+         "XML error at line 2, column 35" + invalid, ""},
+        {entity + "<!ATTLIST label kind NMTOKEN '&e;'>\n<!ATTLIST label kind CDATA 'guard'>]>" +
+             edge,
+         "XML error at line 2, column 35" + invalid, ""},
+        {entity + "<!ATTLIST location id NMTOKEN '&e;'>]>" +
+             withTemplate("<location/><init ref='guard'/>"),
+         "XML error at line 2, column 36: Attribute location of id: invalid default value", ""},
+        {external + "<!ATTLIST init ref CDATA 'a&zz;'>]>" +
+             withTemplate("<location id='a'/><init/>"),
+         "XML error at line 2, column 32: Entity 'zz' not defined", ""},
+        // Written out, or valid.
+        {entity + "<!ATTLIST label kind NMTOKEN '&e;'>]>" +
+             withTemplate("<location id='a'/><init ref='a'/><transition><source ref='a'/>"
+                          "<target ref='a'/><label kind='guard'>false</label></transition>"),
+         "", guard},
+        {"<!DOCTYPE nta [<!ATTLIST label kind NMTOKEN 'guard'>]>" + edge, "", guard},
+        {"<!DOCTYPE nta [<!ATTLIST label kind (guard|assignment|invariant) 'guard'>]>" + edge, "",
+         guard},
+        {"<!DOCTYPE nta [<!ATTLIST label kind NMTOKEN '&#103;uard'>]>" + edge, "", guard},
+        {entity + "<!ATTLIST label kind CDATA 'guard'>\n<!ATTLIST label kind NMTOKEN '&e;'>]>" +
+             edge,
+         "", guard},
+        {external + "<!ATTLIST label kind CDATA 'guard' kind CDATA '&zz;'>]>" + edge, "", guard},
+        // Never taken: the root's, another element's, another attribute's.
+        {external + "<!ATTLIST nta a CDATA '&zz;'>]>" + edge, "", unread},
+        {external + "<!ATTLIST foo kind CDATA '&zz;'>]>" + edge, "", unread},
+        {entity + "<!ATTLIST nta a NMTOKEN '&e;'><!ATTLIST label color NMTOKEN '&e;'>]>" + edge, "",
+         unread},
+        // A read that fails elsewhere fails with its own fault.
+        {external + "<!ATTLIST foo a CDATA '&zz;' b NMTOKEN 'a b'>]>\n<nta>",
+         "Unexpected end of XML document", ""},
+        {external + "<!ATTLIST foo a CDATA '&zz;' b NMTOKEN 'a b'>]>\n<nta></x>",
+         "XML error at line 3, column 10: Opening and ending tag mismatch: nta line 3 and x", ""},
+    };
+    for (const auto& [xml, thrown, calls] : cases) {
+        Read r = read(xml);
+        EXPECT_EQ(r.thrown, thrown) << xml;
+        if (thrown.empty()) EXPECT_EQ(r.log, calls) << xml;
+    }
+}
+
 TEST(XmlReaderTest, StructuralFaultsEndTheRead) {
     struct Case {
         const char* xml;
@@ -499,6 +575,10 @@ TEST(XmlReaderTest, TheLibrarysFirstErrorEndsTheReadWithItsPlace) {
          "Opening and ending tag mismatch: declaration line 1 and nta"},
         {"<nta></x>", "XML error at line 1, column 10",
          "Opening and ending tag mismatch: nta line 1 and x"},
+        // The library does not validate: its reports on the declarations of
+        // the DTD are no fault of the read.
+        {"<!DOCTYPE nta [<!ELEMENT nta ANY><!ELEMENT nta ANY>]>\n<nta></x>",
+         "XML error at line 2, column 10", "Opening and ending tag mismatch: nta line 2 and x"},
         // A fault before the end is no document cut short, whether the text
         // then ends, is cut or runs on; nor is one in the construct that the
         // end cuts short.
@@ -601,6 +681,9 @@ TEST(XmlReaderTest, ADocumentCutShortEndsEarly) {
         // own here; a declared one is none either.
         "<!DOCTYPE nta SYSTEM 'nta.dtd'><nta>&e;",
         "<!DOCTYPE nta [<!ENTITY e 'x'>]><nta><declaration>&e;",
+        // A parameter entity that the subset declares and refers to.
+        "<!DOCTYPE nta [<!ENTITY % p '<!ENTITY e \"x\">'> %p;]><nta><declaration>&e;",
+        "<?xml version='1.0' standalone='yes'?><!DOCTYPE nta [<!ENTITY % p ''> %p;]><nta>",
         system,
     };
     // Cut where a blank would be a fault of its own: in a reference, a
