@@ -39,7 +39,8 @@
 // setStatus, say) cuts nothing short.
 // The traces and the path the job gets hold the System they were made for
 // (trace.h, path.h): they outlive any later configuration and the model
-// checker, and releasing them touches no process-wide value.
+// checker, and releasing them touches no process-wide value. What the path
+// offers then, and what it refuses, is in path.h.
 // Evaluation and compile errors, in either compilation or the run, become an
 // error of the document and status 5; other exceptions set status 5 and
 // leave. A zone that needs a clock bound beyond the zone range, wherever a

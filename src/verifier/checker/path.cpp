@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "verifier/checker/process_configuration.h"
+#include "verifier/model/exceptions.h"
 #include "verifier/model/symbolic_state.h"
 #include "verifier/model/system.h"
 
@@ -26,4 +28,11 @@ Path* Path::linkForward(Path* last) {
         step = step->prev.get();
     }
     return step;
+}
+
+void requireCurrentConfiguration(const Path* last, const char* message) {
+    const System* current = processConfiguration().currentSystem.get();
+    for (const Path* step = last; step != nullptr; step = step->getPrev()) {
+        if (current == nullptr || step->getState()->getSystem() != current) throw Bug(message);
+    }
 }

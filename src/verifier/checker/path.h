@@ -6,6 +6,15 @@
 // Each step holds the state's System, so that its pool and the interned
 // edge arrays of the steps outlive any configuration or model checker; the
 // System goes after the last step of it.
+// Once the configuration of its System is not the current one
+// (processConfiguration().currentSystem, process_configuration.h), being
+// gone or replaced by another, a kept chain still reads its steps, states,
+// edges and delays, and its states are written, printed and cloned as
+// before (symbolic_state.h). refinePath and concretisePath refuse it with
+// Bug. Anything else that runs the model's code or the cost hook
+// (System::applyUpdates, stepBack, getInitialState, a state's invariants,
+// urgency and costs, relation with a cost hook) needs its configuration to
+// be the current one.
 // The delay, 0 until the chain is made concrete (path_concretisation.h), is
 // the time spent in the step's state before the transition to the next step
 // (for the last step: before the end).
@@ -48,3 +57,7 @@ private:
 };
 
 using PathRef = base::Ref<Path>;
+
+// Bug with the message unless the state of every step from last back to the
+// first belongs to the System of the current configuration.
+void requireCurrentConfiguration(const Path* last, const char* message);

@@ -51,6 +51,8 @@ void goBackOverTransition(SymbolicState* source, ConstEdgeArray edges, dbm::Doub
 }  // namespace
 
 void concretisePath(Path* last, dbm::DoubleValuation& valuation) {
+    requireCurrentConfiguration(
+        last, "Cannot make a path of another configuration of the model concrete");
     if (valuation.size() <= 1) return;
     goBackInState(last, valuation);
     for (Path* step = last; step->getPrev() != nullptr; step = step->getPrev()) {

@@ -23,7 +23,10 @@
 // run needs a tolerance. Nothing happens without a clock besides the
 // reference clock. Bug "Trace appears to be infeasible" when a transition's
 // clock guards exclude its source's federation: the chain does not hold the
-// trace it claims. Evaluation errors pass.
+// trace it claims. Evaluation errors pass. The model's code runs against the
+// process-wide tables: a chain with a state of a System other than the
+// current configuration's (path.h) is refused first, untouched, with Bug
+// "Cannot make a path of another configuration of the model concrete".
 //
 // chooseDelay answers how far back to go from v, in a non-empty zone of
 // dimension 2 or more that holds it: to where the clock closest to its lower

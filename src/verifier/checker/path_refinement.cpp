@@ -6,6 +6,7 @@
 #include "verifier/model/system.h"
 
 void refinePath(Path* last) {
+    requireCurrentConfiguration(last, "Cannot refine a path of another configuration of the model");
     for (Path* step = last; step->getPrev() != nullptr; step = step->getPrev()) {
         SymbolicState* before = step->getPrev()->getState();
         dbm::fed_t reaching = step->getState()->zone;

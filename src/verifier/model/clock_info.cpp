@@ -66,7 +66,8 @@ std::ostream& printClocks(std::ostream& out) {
     return out;
 }
 
-std::ostream& printZone(std::ostream& out, const dbm::raw_bound_t* matrix, uint32_t dimension) {
+std::ostream& printZone(std::ostream& out, const std::vector<ClockInfo>& clocks,
+                        const dbm::raw_bound_t* matrix, uint32_t dimension) {
     if (dimension > 0 && matrix[0] < dbm::rawLeZero) return out << "empty";
     const char* separator = "";
     for (uint32_t i = 0; i < dimension; ++i) {
@@ -78,11 +79,11 @@ std::ostream& printZone(std::ostream& out, const dbm::raw_bound_t* matrix, uint3
             separator = ", ";
             const int32_t value = dbm::boundValue(bound);
             if (i == 0) {
-                out << table().at(j).name << lowerOperator(bound) << -value;
+                out << clocks.at(j).name << lowerOperator(bound) << -value;
             } else if (j == 0) {
-                out << table().at(i).name << upperOperator(bound) << value;
+                out << clocks.at(i).name << upperOperator(bound) << value;
             } else {
-                out << table().at(i).name << "-" << table().at(j).name << upperOperator(bound)
+                out << clocks.at(i).name << "-" << clocks.at(j).name << upperOperator(bound)
                     << value;
             }
         }

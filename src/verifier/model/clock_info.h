@@ -12,8 +12,8 @@
 // Printers (debugging aids): an entry prints "name (index)"; printClocks
 // prints "ClockInfo:" and one line "  Clock #p  name (index)" per entry;
 // printZone lists the finite, non-trivial bounds of a closed matrix with the
-// clocks' names ("x<=5, y-x<3, y>1"), or "empty" for a matrix that the zone
-// library marked empty.
+// names of the clock entries it is given ("x<=5, y-x<3, y>1"), or "empty"
+// for a matrix that the zone library marked empty.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,7 @@ const std::vector<ClockInfo>& clockTable();
 
 std::ostream& operator<<(std::ostream& out, const ClockInfo& clock);
 std::ostream& printClocks(std::ostream& out);
-// The matrix has dimension * dimension raw bounds, row-major; every clock
-// below the dimension must be in the table.
-std::ostream& printZone(std::ostream& out, const dbm::raw_bound_t* matrix, uint32_t dimension);
+// The matrix has dimension * dimension raw bounds, row-major; clocks holds
+// an entry for every clock below the dimension, by index.
+std::ostream& printZone(std::ostream& out, const std::vector<ClockInfo>& clocks,
+                        const dbm::raw_bound_t* matrix, uint32_t dimension);

@@ -21,15 +21,17 @@ SymbolicState::CostFunction costHook = nullptr;
 
 }  // namespace
 
+// The process-wide tables may belong to another configuration by now (or
+// to none): a state is made to its own System's layout.
 SymbolicState::SymbolicState(System* owner)
-    : zone(static_cast<uint32_t>(clockTable().size())),
-      integers(integerInfoTable().size()),
-      metas(metaInfoTable().size()),
+    : zone(static_cast<uint32_t>(owner->getStateLayout().clocks.size())),
+      integers(owner->getStateLayout().integers.size()),
+      metas(owner->getStateLayout().metas.size()),
       processCount(owner->getProcessCount()),
       locationIds(std::make_unique<uint32_t[]>(processCount)),
       owner(owner),
       locationBase(owner->getLocations().data()) {
-    metas.initialiseHidden(metaInfoTable());
+    metas.initialiseHidden(owner->getStateLayout().metas);
 }
 
 SymbolicState* SymbolicState::create(System* system) {
@@ -196,6 +198,7 @@ int32_t SymbolicState::getCostRate() {
 }
 
 std::ostream& operator<<(std::ostream& out, const SymbolicState& state) {
+    const System::StateLayout& layout = state.getSystem()->getStateLayout();
     const auto& processes = state.getSystem()->getProcesses();
     out << "( ";
     for (uint32_t p = 0; p < state.getProcessCount(); ++p) {
@@ -206,11 +209,11 @@ std::ostream& operator<<(std::ostream& out, const SymbolicState& state) {
     if (state.zone.isEmpty()) {
         out << "empty";
     } else {
-        printZone(out, state.zone.firstZone().matrix(), state.zone.getDimension());
+        printZone(out, layout.clocks, state.zone.firstZone().matrix(), state.zone.getDimension());
     }
     out << " ";
-    state.integers.print(integerInfoTable(), out);
+    state.integers.print(layout.integers, out);
     out << " ";
-    state.metas.print(metaInfoTable(), out);
+    state.metas.print(layout.metas, out);
     return out << "\n";
 }

@@ -4,6 +4,13 @@
 // Locations are kept as global ids (one 32-bit word per process), never as
 // pointers: state sets hash and store these words, so runs do not depend on
 // addresses.
+// A state may outlive the configuration that filled the process-wide tables
+// (path.h): it is made, copied, written and printed by its System's own
+// layout all the same. What runs the model's code or the cost hook
+// (applyInvariants, hasUrgentSync and mayDelay, getCost, getCostRate,
+// relation with a cost hook) needs its System's configuration to be the
+// current one: that code checks ranges against the process-wide tables, and
+// the urgent channels and the hook are the current configuration's.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +33,11 @@ public:
     // The state released last to the system's pool (state_pool.h), or a new
     // one. Pooled states are reused without reset: the taker sets what it
     // needs. A new state has trace index -1, mustStore 0, every process in the
-    // location with id 0, an empty federation of the clock table's dimension,
-    // zeroed integers and metas, and the hidden metas ("#...") at their
-    // initial values. Counts are those of the tables when the state is made,
-    // so all states of one System are made after its tables are complete.
+    // location with id 0, an empty federation of the dimension of the
+    // system's clocks, zeroed integers and metas, and the hidden metas
+    // ("#...") at their initial values, all by the system's state layout
+    // (System::getStateLayout), whatever configured the process-wide tables
+    // since; Bug for a system never analysed.
     static SymbolicState* create(System* system);
     // Gives the state back to its pool; the releaser must not use it again.
     // Every state is back in the pool before its System goes.
@@ -91,15 +99,14 @@ public:
     dbm::relation_t relation(SymbolicState* other);
 
     // Writes the state in the wire format (wire_format.h), in the layout of
-    // its System (System::getWireLayout), whatever configured the tables
-    // since; Bug, with nothing written, for a System never analysed. The zone
-    // part lists the first zone of the federation, i ascending then j
-    // ascending, leaving out the hidden clock "#tau": every finite entry of
-    // the closed matrix (diagonal and lower bounds included), or, when
-    // minimal is set, the entries of the minimal constraint graph of the zone
-    // with "#tau" freed. An empty federation is written as the single
-    // contradictory group 0, 0, 1 (x_0 - x_0 < 0), which reads back as an
-    // empty zone.
+    // its System (System::getStateLayout), whatever configured the tables
+    // since. The zone part lists the first zone of the federation, i
+    // ascending then j ascending, leaving out the hidden clock "#tau": every
+    // finite entry of the closed matrix (diagonal and lower bounds included),
+    // or, when minimal is set, the entries of the minimal constraint graph of
+    // the zone with "#tau" freed. An empty federation is written as the
+    // single contradictory group 0, 0, 1 (x_0 - x_0 < 0), which reads back as
+    // an empty zone.
     void writeTo(std::ostream& out, bool minimal) const;
 
     // The cost hook is process-wide; nullptr switches costs off and is the
@@ -131,5 +138,6 @@ private:
 
 // "( " then "process.location " per process, ")" and a line end; then the
 // first zone with the clocks' names, the integers and the metas as
-// name=value pairs, and a line end. A debugging aid.
+// name=value pairs, and a line end, all named by the state's System's layout.
+// A debugging aid.
 std::ostream& operator<<(std::ostream& out, const SymbolicState& state);

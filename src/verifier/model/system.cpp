@@ -73,8 +73,9 @@ SymbolicState* System::getInitialState() {
         initial->setLocation(process->index, process->initialLocation);
     }
     initial->zone.setZero();
-    initial->integers.initialise(integerInfoTable());
-    initial->metas.initialise(metaInfoTable());
+    const StateLayout& layout = getStateLayout();
+    initial->integers.initialise(layout.integers);
+    initial->metas.initialise(layout.metas);
     if (initialUpdate) initialUpdate->evaluate(initial);
     if (!initial->applyInvariants()) throw InitialStateUndefinedException();
     return state.keep();
@@ -99,17 +100,20 @@ void System::addDepthCounter() {
 
 void System::analyse() {
     for (const base::Ref<Process>& process : processes) process->analyse();
-    WireLayout layout;
+    StateLayout layout;
+    layout.clocks = clockTable();
+    layout.integers = integerInfoTable();
+    layout.metas = metaInfoTable();
     layout.hiddenClock = tauClock();
-    for (const VariableInfo& meta : metaInfoTable().entries()) {
+    for (const VariableInfo& meta : layout.metas.entries()) {
         if (!meta.isHidden()) layout.shownMetas.push_back(static_cast<uint32_t>(meta.index));
     }
-    wireLayout = std::move(layout);
+    stateLayout = std::move(layout);
 }
 
-const System::WireLayout& System::getWireLayout() const {
-    if (!wireLayout) throw Bug("System written before its analysis");
-    return *wireLayout;
+const System::StateLayout& System::getStateLayout() const {
+    if (!stateLayout) throw Bug("System used before its analysis");
+    return *stateLayout;
 }
 
 void System::accept(ModelVisitor* visitor) {

@@ -3,10 +3,12 @@
 // after every transition, the priority data, the progress measures, and the
 // pool of symbolic states (state_pool.h). Once analysed, the model is
 // read-only except for the pool. The interned edge arrays of its edges
-// (edge_array.h) go with it. The analysis also fixes the System's wire
-// layout from the process-wide tables: its states outlive the configuration
-// that filled those tables (a later one refills them), and are written in
-// their own System's layout all the same.
+// (edge_array.h) go with it. The analysis also copies into the System what
+// its states are made of and named by, from the process-wide tables: its
+// states outlive the configuration that filled those tables (a later one
+// refills them), and are sized, initialised, read, written and printed by
+// their own System's copy all the same. Its code does not go with the copy:
+// it checks ranges against the tables as they stand.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +18,13 @@
 
 #include "base/object.h"
 #include "base/ref.h"
+#include "verifier/model/clock_info.h"
 #include "verifier/model/expression.h"
 #include "verifier/model/location_table.h"
 #include "verifier/model/model_element.h"
 #include "verifier/model/process.h"
 #include "verifier/model/state_pool.h"
+#include "verifier/model/variable_info.h"
 
 namespace dbm {
 class fed_t;
@@ -58,7 +62,8 @@ public:
     void setInitialUpdate(ExpressionRef update);
 
     // An owned state from the pool: every process initial, all clocks 0, the
-    // initial values, the initial update run and the invariants applied.
+    // initial values of the state layout, the initial update run and the
+    // invariants applied.
     // Throws InitialStateUndefinedException when an invariant gives 0;
     // evaluation errors (CannotEvaluateExpression) pass. On every exceptional
     // exit the state goes back to the pool.
@@ -87,21 +92,26 @@ public:
     // increment after every other update, unless "#depth" exists. Before any
     // state is made.
     void addDepthCounter();
-    // Analyses every process (process.h) and records the wire layout from
+    // Analyses every process (process.h) and records the state layout from
     // the tables as they stand; exactly once (the analysis appends), when the
     // model is complete, "#tau" and "#depth" included, and before any state
     // is made.
     void analyse();
 
-    // What the wire format (wire_format.h) leaves out of the System's states.
-    struct WireLayout {
+    // The System's own copy of the tables its states are made of.
+    struct StateLayout {
+        // Their count is the zone dimension (reference clock included).
+        std::vector<ClockInfo> clocks;
+        VariableInfoTable integers;
+        VariableInfoTable metas;
         // The index of "#tau", -1 when the model has none.
         int32_t hiddenClock = -1;
-        // The meta slots whose names do not begin with "#", in table order.
+        // The meta slots whose names do not begin with "#", in table order:
+        // what the wire format (wire_format.h) shows of the metas.
         std::vector<uint32_t> shownMetas;
     };
     // The layout analyse recorded; Bug for a System never analysed.
-    const WireLayout& getWireLayout() const;
+    const StateLayout& getStateLayout() const;
     // Visits each process's locations and edges, then the process, and last
     // the system.
     void accept(ModelVisitor* visitor) override;
@@ -123,7 +133,7 @@ private:
     ExpressionRef afterUpdate;
     ExpressionRef initialUpdate;
     StatePool statePool;
-    std::optional<WireLayout> wireLayout;
+    std::optional<StateLayout> stateLayout;
 };
 
 // "The system has n processes.\n\n" and every process; a debugging aid.

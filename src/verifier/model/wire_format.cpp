@@ -167,14 +167,12 @@ int32_t readValue(LineReader& lines, const VariableInfo& variable) {
     return value;
 }
 
-void readVariables(LineReader& lines, SymbolicState& state) {
-    for (uint32_t k = 0; k < state.integers.size(); ++k)
-        state.integers[k] = readValue(lines, integerInfoTable().at(static_cast<int32_t>(k)));
-    state.metas.initialiseHidden(metaInfoTable());
-    for (const VariableInfo& meta : metaInfoTable().entries()) {
-        if (!meta.isHidden())
-            state.metas[static_cast<uint32_t>(meta.index)] = readValue(lines, meta);
-    }
+void readVariables(LineReader& lines, const System::StateLayout& layout, SymbolicState& state) {
+    for (const VariableInfo& integer : layout.integers.entries())
+        state.integers[static_cast<uint32_t>(integer.index)] = readValue(lines, integer);
+    state.metas.initialiseHidden(layout.metas);
+    for (const uint32_t slot : layout.shownMetas)
+        state.metas[slot] = readValue(lines, layout.metas.at(static_cast<int32_t>(slot)));
     lines.expectEnd("No terminating . after integer assignment");
 }
 
@@ -183,7 +181,7 @@ void readVariables(LineReader& lines, SymbolicState& state) {
 void SymbolicState::writeTo(std::ostream& out, bool minimal) const {
     // The tables may belong to a later configuration by now; the state's
     // System kept what they were for it.
-    const System::WireLayout& layout = owner->getWireLayout();
+    const System::StateLayout& layout = owner->getStateLayout();
     for (uint32_t process = 0; process < processCount; ++process) {
         out << location(static_cast<int32_t>(process))->localIndex << "\n";
     }
@@ -204,7 +202,7 @@ SymbolicState* readSymbolicState(std::istream& in, System& system) {
     LineReader lines(in);
     readControl(lines, system, *state.get());
     readZone(lines, state.get()->zone);
-    readVariables(lines, *state.get());
+    readVariables(lines, system.getStateLayout(), *state.get());
     return state.keep();
 }
 

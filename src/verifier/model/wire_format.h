@@ -9,8 +9,9 @@
 //              raw bound e XOR 1 (so e = 2c is "<= c" and e = 2c + 1 "< c")
 //   variables  every integer, then every meta variable whose name does not
 //              begin with "#", in table order
-// The writer takes the hidden clock and metas from the state's System, as
-// its analysis found them; the reader takes the tables as they are.
+// Both take the variables, the hidden clock and the shown metas from the
+// System's state layout (System::getStateLayout), as its analysis found
+// them, whatever configured the process-wide tables since.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,17 @@
 
 namespace fixture {
 
+namespace {
+
+std::string modelPath(const std::string& file) {
+    const std::string examples = "examples/";
+    if (file.starts_with(examples))
+        return std::string(TEMPRA_EXAMPLES) + "/" + file.substr(examples.size());
+    return std::string(TEMPRA_TEST_MODELS) + "/" + file;
+}
+
+}  // namespace
+
 void CheckerTest::SetUp() {
     resetProcessConfiguration();
 }
@@ -20,10 +31,9 @@ void CheckerTest::TearDown() {
 Loaded::Loaded(const std::string& model) {
     const bool newSyntax = model.find("_old") == std::string::npos;
     if (model.ends_with(".xml")) {
-        const std::string path = std::string(TEMPRA_TEST_MODELS) + "/" + model;
-        KESTO::loadXmlModelFile(path.c_str(), &document, newSyntax);
+        KESTO::loadXmlModelFile(modelPath(model).c_str(), &document, newSyntax);
     } else if (model.ends_with(".tm")) {
-        const std::string path = std::string(TEMPRA_TEST_MODELS) + "/" + model;
+        const std::string path = modelPath(model);
         FILE* text = std::fopen(path.c_str(), "r");
         if (text == nullptr) throw std::runtime_error("cannot open " + path);
         KESTO::loadTextModelFile(text, &document, newSyntax);

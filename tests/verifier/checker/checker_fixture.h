@@ -3,7 +3,8 @@
 //   CheckerTest   resets the process-wide configuration and model tables
 //                 around each test
 //   Loaded        a model of tests/models (by file name, XML or text; the
-//                 old syntax for names with "_old") or a model text, read
+//                 old syntax for names with "_old"), of the project's
+//                 examples (a name "examples/..."), or a model text, read
 //                 and type-checked into a document; the test fails on model
 //                 errors
 //   TestJob       a job over the first property of a text, parsed with the
@@ -47,8 +48,9 @@ protected:
 };
 
 struct Loaded {
-    // A file of tests/models when the name ends in ".xml" or ".tm", else a
-    // model text.
+    // A file when the name ends in ".xml" or ".tm": of the examples folder
+    // for a name "examples/...", else of tests/models; otherwise a model
+    // text.
     explicit Loaded(const std::string& model);
 
     KESTO::TimedAutomataSystem document;

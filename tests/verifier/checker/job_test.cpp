@@ -4,7 +4,9 @@
 // exception from any of the job's callbacks loses no state.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -14,6 +16,10 @@
 
 #include "base/ref.h"
 #include "checker_fixture.h"
+#include "dbm/fed.h"
+#include "dbm/valuation.h"
+#include "verifier/checker/path_concretisation.h"
+#include "verifier/checker/path_refinement.h"
 #include "verifier/model/edge.h"
 #include "verifier/model/exceptions.h"
 #include "verifier/model/pooled_state_guard.h"
@@ -221,6 +227,157 @@ TEST_F(JobHoldings, AKeptPathIsWrittenAsItsOwnConfigurationWroteIt) {
             TestJob job(checker, after.property);
             ASSERT_EQ(letter(job.check()), 'T');
             EXPECT_EQ(writtenStates(kept), text) << "after another configuration";
+        }
+    }
+}
+
+// The zones of a path's steps from the first.
+std::vector<dbm::fed_t> zonesOf(const PathRef& last) {
+    std::vector<dbm::fed_t> zones;
+    for (Path* step = Path::linkForward(last.get()); step != nullptr; step = step->getNext()) {
+        zones.push_back(step->getState()->zone);
+    }
+    return zones;
+}
+
+std::vector<double> delaysOf(const PathRef& last) {
+    std::vector<double> delays;
+    for (Path* step = Path::linkForward(last.get()); step != nullptr; step = step->getNext()) {
+        delays.push_back(step->getDelay());
+    }
+    return delays;
+}
+
+template <typename Call>
+void expectBug(Call call, const char* message) {
+    try {
+        call();
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const Bug& bug) {
+        EXPECT_STREQ(bug.what(), message);
+    }
+}
+
+// Refinement and concretisation run the model's code, whose assignments
+// check their ranges against the tables of the configuration current now:
+// a kept path of any other is refused, before any step changes, when its
+// checker went and when another model (whose only integer has a smaller
+// range than fischer's id) was configured since.
+TEST_F(JobHoldings, AKeptPathIsMadeConcreteOnlyWhileItsConfigurationIsCurrent) {
+    struct Situation {
+        const char* name;
+        bool checkerGoes;
+        bool otherConfigured;
+    };
+    const Situation situations[] = {
+        {"checker standing", false, false},
+        {"checker gone", true, false},
+        {"coffee configured since", true, true},
+    };
+    Loaded fischer("fischer.xml");
+    Loaded coffee("examples/coffee.xml");
+    for (const Situation& s : situations) {
+        SCOPED_TRACE(s.name);
+        auto checker = std::make_unique<ModelChecker>(&fischer.document, withTraces(false));
+        TestJob job(*checker, "E<> P(4).cs");
+        ASSERT_EQ(letter(job.check()), 'T');
+        const PathRef kept = job.last;
+        ASSERT_NE(kept, nullptr);
+        if (s.checkerGoes) checker.reset();
+        std::unique_ptr<ModelChecker> other;
+        if (s.otherConfigured) {
+            other = std::make_unique<ModelChecker>(&coffee.document, VerifierOptions());
+        }
+
+        const std::vector<dbm::fed_t> zones = zonesOf(kept);
+        dbm::DoubleValuation v(kept->getState()->zone.getDimension());
+        kept->getState()->zone.getValuation(v);
+        if (!s.checkerGoes) {
+            refinePath(kept.get());
+            concretisePath(kept.get(), v);
+            EXPECT_EQ(delaysOf(kept), (std::vector<double>{0, 0, 2.5, 0.5}));
+            continue;
+        }
+        expectBug([&] { refinePath(kept.get()); },
+                  "Cannot refine a path of another configuration of the model");
+        expectBug([&] { concretisePath(kept.get(), v); },
+                  "Cannot make a path of another configuration of the model concrete");
+        const std::vector<dbm::fed_t> after = zonesOf(kept);
+        ASSERT_EQ(after.size(), zones.size());
+        for (std::size_t k = 0; k < zones.size(); ++k) {
+            EXPECT_EQ(after[k].exactRelation(zones[k]), dbm::Equal) << "step " << k;
+        }
+        EXPECT_EQ(delaysOf(kept), std::vector<double>(zones.size(), 0.0));
+    }
+}
+
+// The states of a path from its first step, as operator<< prints them.
+std::string printedStates(const PathRef& last) {
+    std::ostringstream out;
+    for (Path* step = Path::linkForward(last.get()); step != nullptr; step = step->getNext()) {
+        out << *step->getState();
+    }
+    return out.str();
+}
+
+void expectSameState(const SymbolicState& copy, const SymbolicState& original) {
+    ASSERT_EQ(copy.getProcessCount(), original.getProcessCount());
+    for (uint32_t p = 0; p < original.getProcessCount(); ++p) {
+        EXPECT_EQ(copy.getLocationIds()[p], original.getLocationIds()[p]) << "process " << p;
+    }
+    ASSERT_EQ(copy.integers.size(), original.integers.size());
+    EXPECT_TRUE(copy.integers.equals(original.integers));
+    ASSERT_EQ(copy.metas.size(), original.metas.size());
+    EXPECT_TRUE(copy.metas.equals(original.metas));
+    ASSERT_EQ(copy.zone.getDimension(), original.zone.getDimension());
+    EXPECT_EQ(copy.zone.exactRelation(original.zone), dbm::Equal);
+    EXPECT_EQ(copy.traceIndex, original.traceIndex);
+}
+
+// A kept state prints its clocks, variables and metas by its own model's
+// names, and a clone of it is made for its own model when its pool has no
+// state left to reuse, with the checker gone and after dispatch was
+// configured since: dispatch has fewer clocks than fischer, more than
+// coffee, and more integers than either.
+TEST_F(JobHoldings, AKeptStateIsPrintedAndClonedAsItsOwnModelMadeIt) {
+    struct Kept {
+        const char* model;
+        const char* property;
+    };
+    const Kept kepts[] = {
+        {"examples/coffee.xml", "E<> User.drinking"},
+        {"fischer.xml", "E<> P(4).cs"},
+    };
+    Loaded dispatch("dispatch.xml");
+    for (const Kept& k : kepts) {
+        for (const bool otherConfigured : {false, true}) {
+            SCOPED_TRACE(std::string(k.model) +
+                         (otherConfigured ? ", dispatch configured since" : ", checker gone"));
+            Loaded model(k.model);
+            PathRef kept;
+            std::string text;
+            {
+                ModelChecker checker(&model.document, withTraces(false));
+                TestJob job(checker, k.property);
+                ASSERT_EQ(letter(job.check()), 'T');
+                ASSERT_NE(job.last, nullptr);
+                kept = job.last;
+                text = printedStates(kept);
+            }
+            std::unique_ptr<ModelChecker> other;
+            if (otherConfigured) {
+                other = std::make_unique<ModelChecker>(&dispatch.document, VerifierOptions());
+            }
+            EXPECT_EQ(printedStates(kept), text);
+
+            const SymbolicState& original = *kept->getState();
+            System* system = original.getSystem();
+            std::deque<PooledStateGuard> drained;
+            while (system->pooledStateCount() > 0) {
+                drained.emplace_back(SymbolicState::create(system));
+            }
+            const PooledStateGuard copy(original.clone());
+            expectSameState(*copy.get(), original);
         }
     }
 }

@@ -194,6 +194,7 @@ TEST_F(CompilerTest, PropertiesOfTheModelsOnTheInitialState) {
             KESTO::parseExpressionText(c.property, &model.document, true);
         ASSERT_FALSE(model.document.hasErrors()) << model.document.getErrors()[0].message;
         ExpressionRef property = model.compiler->makeExpression(formula, nullptr);
+        model.system->analyse();
         SymbolicState* initial = model.system->getInitialState();
         EXPECT_EQ(property->evaluate(initial), c.initially);
         initial->release();

@@ -205,6 +205,7 @@ TEST_F(StateExpressionsOnZones, OrOfTwoClockConditionsUnitesTheZones) {
     };
     for (const char* clock : {"t(0)", "x"}) addClock(clock);
     base::Ref<System> system(new System(0));
+    system->analyse();
     PooledStateGuard state(SymbolicState::create(system.get()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,6 +254,7 @@ TEST_F(StateExpressionsOnZones, ClockBoundsOutOfRangeAreEvaluationErrors) {
         {"a zone beyond the range", guard, M, diagonal, 10, 25},
     };
     base::Ref<System> system(new System(0));
+    system->analyse();
     PooledStateGuard state(SymbolicState::create(system.get()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <vector>
 
 #include "model_fixture.h"
 #include "verifier/model/clock_info.h"
@@ -61,11 +62,14 @@ TEST_F(InfoTables, Printers) {
     variables << integerInfoTable();
     EXPECT_EQ(variables.str(), "Variable i (0)\n  Domain: [0, 3] = 2\n");
 
+    // Zones are printed with the names given, whatever the table holds.
+    const std::vector<ClockInfo> names = clockTable();
+    clearClocks();
     const dbm::raw_bound_t inf = dbm::rawInfinity;
     // x <= 5 alone: the <=0 lower bounds of row 0 are not printed.
     const dbm::raw_bound_t upper[] = {1, 1, dbm::lessEqual(5), 1};
     std::ostringstream one;
-    printZone(one, upper, 2);
+    printZone(one, names, upper, 2);
     EXPECT_EQ(one.str(), "x<=5");
 
     // 1 < x <= 5, y - x < 3, y unbounded above.
@@ -79,12 +83,12 @@ TEST_F(InfoTables, Printers) {
                                       dbm::lessThan(3),
                                       1};  // row 2
     std::ostringstream both;
-    printZone(both, three, 3);
+    printZone(both, names, three, 3);
     EXPECT_EQ(both.str(), "x>1, x<=5, y-x<3");
 
     const dbm::raw_bound_t empty[] = {dbm::rawEmptyMark, 1, 1, 1};
     std::ostringstream none;
-    printZone(none, empty, 2);
+    printZone(none, names, empty, 2);
     EXPECT_EQ(none.str(), "empty");
 }
 

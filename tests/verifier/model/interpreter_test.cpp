@@ -465,6 +465,7 @@ TEST_F(Interpreter, CexprOnlyAsksTheZone) {
 
     // 3 <= x <= 10 and y - x = 7.
     base::Ref<System> system(new System(0));
+    system->analyse();
     PooledStateGuard state(SymbolicState::create(system.get()));
     dbm::fed_t& zone = state.get()->zone;
     zone.setZero();
@@ -487,6 +488,7 @@ TEST_F(Interpreter, CexprOnlyAsksTheZone) {
 // fails and leaves the zone as it was.
 TEST_F(Interpreter, ClockStoresKeepTheZoneInRange) {
     base::Ref<System> system(new System(0));
+    system->analyse();
     PooledStateGuard state(SymbolicState::create(system.get()));
     for (const int32_t value : {dbm::maxBoundValue, 1 << 30, -1}) {
         SCOPED_TRACE(value);

@@ -113,7 +113,7 @@ base::Ref<System> SystemBuilder::build() {
     return made;
 }
 
-SmallModel::SmallModel() {
+SmallModel::SmallModel(const std::function<void(System&)>& beforeAnalysis) {
     for (const char* clock : {"t(0)", "x", "y"}) addClock(clock);
     integerInfoTable().add("i", 0, 5, 1);
     integerInfoTable().add("j", -10, 10, 0);
@@ -156,6 +156,7 @@ SmallModel::SmallModel() {
                        "y := 0");
     urgentReceive = processQ.edge(1, 0);
     synchronise(urgentReceive, -u);
+    if (beforeAnalysis) beforeAnalysis(builder.system());
     system = builder.build();
 }
 

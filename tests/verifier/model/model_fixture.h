@@ -136,7 +136,9 @@ private:
 //   Q: q0 {y <= 10} --receive: c?, y := 0--> q1 --urgentReceive: u?--> q0
 //
 // Guards are true unless given; the analysis marks p0 and q0 loop entries.
-// Build it on empty tables (ModelTablesTest).
+// Build it on empty tables (ModelTablesTest). beforeAnalysis runs on the
+// System just before its analysis, for what must come first (the depth
+// counter).
 struct SmallModel {
     static constexpr int32_t x = 1;
     static constexpr int32_t y = 2;
@@ -145,7 +147,7 @@ struct SmallModel {
     static constexpr int32_t m = 0;  // meta slots
     static constexpr int32_t hidden = 1;
 
-    SmallModel();
+    explicit SmallModel(const std::function<void(System&)>& beforeAnalysis = nullptr);
 
     base::Ref<System> system;
     Location* p0;

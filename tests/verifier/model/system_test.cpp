@@ -105,8 +105,6 @@ TEST_F(Systems, UndefinedInitialStateGoesBackToThePool) {
 // edge without one is skipped), the after-updates in the order added, and
 // the depth counter last, once however often it is added.
 TEST_F(Systems, UpdatesRunInChainOrder) {
-    SmallModel model;
-    System& system = *model.system;
     std::vector<std::string> log;
     auto logging = [&log](const char* name) {
         return effect([&log, name](PublicState* s) {
@@ -114,11 +112,14 @@ TEST_F(Systems, UpdatesRunInChainOrder) {
             return 0;
         });
     };
-    system.addBeforeUpdate(logging("before"));
-    system.addAfterUpdate(logging("a"));
-    system.addAfterUpdate(logging("b"));
-    system.addDepthCounter();
-    system.addDepthCounter();
+    SmallModel model([&logging](System& system) {
+        system.addBeforeUpdate(logging("before"));
+        system.addAfterUpdate(logging("a"));
+        system.addAfterUpdate(logging("b"));
+        system.addDepthCounter();
+        system.addDepthCounter();
+    });
+    System& system = *model.system;
     ASSERT_EQ(metaInfoTable().find("#depth"), 2);
     auto before = [](ExpressionRef first, const ExpressionRef& then) {
         return ExpressionRef(new CommaExpression(std::move(first), then));

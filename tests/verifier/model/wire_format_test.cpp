@@ -183,11 +183,11 @@ TEST_F(WireFormat, RoundTripOfAWholeState) {
     }
 }
 
-// A state is written as its System was analysed, whatever fills the tables
-// since: here another model's, with "#tau" where the state has x and more
-// metas, visible and hidden, than the state has. A System never analysed has
-// no layout to write with.
-TEST_F(WireFormat, WriterKeepsTheLayoutOfTheStatesSystem) {
+// A state is written, and read back, as its System was analysed, whatever
+// fills the tables since: here another model's, with "#tau" where the state
+// has x, no integer and more metas, visible and hidden, than the state has.
+// A System never analysed has no layout to make a state with.
+TEST_F(WireFormat, WriterAndReaderKeepTheLayoutOfTheStatesSystem) {
     SmallModel model;
     PooledStateGuard state(wholeState(model));
     SymbolicState& s = *state.get();
@@ -201,12 +201,14 @@ TEST_F(WireFormat, WriterKeepsTheLayoutOfTheStatesSystem) {
     for (const char* name : {"a", "b", "c"}) metaInfoTable().add(name, 0, 100, 0);
     EXPECT_EQ(written(s, false), full);
     EXPECT_EQ(written(s, true), minimal);
+    PooledStateGuard back(read(full, *model.system));
+    EXPECT_EQ(written(*back.get(), false), full);
+    EXPECT_EQ(back.get()->metas[SmallModel::m], 42);
+    EXPECT_EQ(back.get()->metas[SmallModel::hidden], 3);
 
     base::Ref<System> bare(new System(0));
-    PooledStateGuard unlaid(SymbolicState::create(bare.get()));
-    std::ostringstream out;
-    EXPECT_THROW(unlaid.get()->writeTo(out, true), Bug);
-    EXPECT_EQ(out.str(), "");
+    EXPECT_THROW(SymbolicState::create(bare.get()), Bug);
+    EXPECT_EQ(bare->getStatePool().madeCount(), 0u);
 }
 
 // Texts the reader takes, with the zone they give on SmallModel (clocks x

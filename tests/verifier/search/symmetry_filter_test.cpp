@@ -69,6 +69,7 @@ struct Keep : pipeline::Sink<TransitionPair> {
 class Symmetric {
 public:
     Symmetric() : compiled(threeProcesses) {
+        compiled.system->analyse();
         info = &compiled.model.compiler->getScalarsetInfo();
         filter.setProperty(keys::scalarsetInfo, const_cast<ScalarsetInfo*>(info));
         filter.setProperty(keys::system, compiled.system.get());
@@ -238,6 +239,7 @@ typedef scalar[2] id_t;
 process P(const id_t i) { id_t peer; int[0,3] v; state A; init A; }
 system P;
 )");
+    compiled.system->analyse();
     const ScalarsetInfo& info = compiled.model.compiler->getScalarsetInfo();
     const ScalarsetRecord& ids = info.getScalarsets().front();
     ASSERT_EQ(ids.elements[0].variables.size(), 2u);
