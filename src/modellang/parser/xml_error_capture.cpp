@@ -462,9 +462,15 @@ bool XMLErrorCapture::keepDroppedDefault(const xmlError& error) {
     return true;
 }
 
-const std::string* XMLErrorCapture::droppedDefault(const std::string& element,
-                                                   const std::string& attribute) const {
-    const auto found = droppedDefaults.find({element, attribute});
+const std::string* XMLErrorCapture::droppedDefault(const xmlNode& element,
+                                                   const char* attribute) const {
+    if (droppedDefaults.empty()) return nullptr;
+    // The element's name as a declaration writes it.
+    std::string name = reinterpret_cast<const char*>(element.name);
+    if (element.ns != nullptr && element.ns->prefix != nullptr) {
+        name = reinterpret_cast<const char*>(element.ns->prefix) + (":" + name);
+    }
+    const auto found = droppedDefaults.find({name, attribute});
     return found == droppedDefaults.end() ? nullptr : &found->second;
 }
 

@@ -87,13 +87,6 @@ std::string declaredValue(std::string_view raw, bool& unexpanded) {
     return value += raw;
 }
 
-// The element's name as a declaration in the document's DTD writes it.
-std::string qualifiedName(const xmlNode& element) {
-    const auto* name = reinterpret_cast<const char*>(element.name);
-    if (element.ns == nullptr || element.ns->prefix == nullptr) return name;
-    return reinterpret_cast<const char*>(element.ns->prefix) + std::string(":") + name;
-}
-
 // Opens a text reader over the text and walks the document, with the
 // library's errors captured from the start. The url names the document in the
 // library's own diagnostics only.
@@ -520,8 +513,7 @@ std::optional<std::string> XMLReader::attribute(const char* name) {
     if (!value) {
         // Where the library dropped the default, whole or in part, its value
         // is lost: the document is refused, never read without it.
-        if (const std::string* report =
-                libraryErrors.droppedDefault(qualifiedName(*element), name)) {
+        if (const std::string* report = libraryErrors.droppedDefault(*element, name)) {
             throw std::runtime_error(*report);
         }
         // A default that the document's type declaration gives is read as the
