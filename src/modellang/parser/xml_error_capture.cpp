@@ -120,8 +120,8 @@ std::string_view withoutLastLineEnd(std::string_view text) {
 long bytesRead(xmlParserCtxtPtr parser) {
     return xmlByteConsumed(parser);
 }
-bool inInternalSubset(xmlParserCtxtPtr parser) {
-    return parser->inSubset == 1;
+bool inInternalSubset(const xmlParserCtxt* parser) {
+    return parser != nullptr && parser->inSubset == 1;
 }
 // In an internal subset or a CDATA section, which version 2.9 reads only once
 // it finds their ends, even when told that the input ends.
@@ -147,10 +147,6 @@ bool dropsReference(const xmlError& error) {
     return before >= reference.size() &&
            std::string_view(reinterpret_cast<const char*>(input.cur) - reference.size(),
                             reference.size()) == reference;
-}
-// Whether the report comes from the parser reading the internal DTD subset.
-bool inInternalSubset(const xmlError& error) {
-    return error.ctxt != nullptr && static_cast<const xmlParserCtxt*>(error.ctxt)->inSubset == 1;
 }
 #pragma GCC diagnostic pop
 
@@ -436,13 +432,15 @@ void XMLErrorCapture::keep(void* capture, Error error) {
     XMLErrorCapture& self = *static_cast<XMLErrorCapture*>(capture);
     if (error == nullptr) return;
     const bool dropped = dropsReference(*error);
-    const bool droppedDefault = dropped ? inInternalSubset(*error) : dropsDefault(*error);
+    const bool droppedDefault =
+        dropped ? inInternalSubset(static_cast<const xmlParserCtxt*>(error->ctxt))
+                : dropsDefault(*error);
     // A default matters only where the reader takes it, and the read goes on.
     if (droppedDefault && self.keepDroppedDefault(*error)) return;
     // The library does not validate the document: what it reports on the
     // declarations of the DTD ends no read, and is no fault of one.
     if (error->domain == XML_FROM_VALID && !droppedDefault) return;
-    if (error->level < XML_ERR_ERROR && !dropped && !droppedDefault) return;
+    if (error->level < XML_ERR_ERROR && !dropped) return;
     if (self.first.empty()) self.first = describe(*error);
     if (error->line > 0) self.stop = std::pair(error->line, error->int2);
     // A drop that cannot be told apart ends the read.

@@ -74,13 +74,13 @@ public:
     // that the library dropped from it, whole (a value that the attribute's
     // declared type does not allow: the element then has no such attribute)
     // or in part (a reference to an entity that the document does not
-    // declare, as in refused()); null for any other. A
-    // reader that takes the attribute, where the element does not write it,
-    // must end with that report; one that does not take it reads on. Neither
-    // report is the document's fault when a read fails, and a later
-    // declaration of the same attribute, which the library ignores, is none.
-    // Where the parser's text does not show whose default it is, refused()
-    // ends the read instead.
+    // declare, as in refused()); null for any other. A reader that takes
+    // the attribute, where the element does not write it, must end with that
+    // report; one that does not take it reads on. Neither report is the
+    // document's fault when a read fails, and a later declaration of the
+    // same attribute, which the library ignores, is none. Where the parser's
+    // text does not show whose default it is, refused() ends the read
+    // instead.
     const std::string* droppedDefault(const xmlNode& element, const char* attribute) const;
 
 private:

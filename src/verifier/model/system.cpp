@@ -105,9 +105,6 @@ void System::analyse() {
     layout.integers = integerInfoTable();
     layout.metas = metaInfoTable();
     layout.hiddenClock = tauClock();
-    for (const VariableInfo& meta : layout.metas.entries()) {
-        if (!meta.isHidden()) layout.shownMetas.push_back(static_cast<uint32_t>(meta.index));
-    }
     stateLayout = std::move(layout);
 }
 

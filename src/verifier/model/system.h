@@ -106,9 +106,6 @@ public:
         VariableInfoTable metas;
         // The index of "#tau", -1 when the model has none.
         int32_t hiddenClock = -1;
-        // The meta slots whose names do not begin with "#", in table order:
-        // what the wire format (wire_format.h) shows of the metas.
-        std::vector<uint32_t> shownMetas;
     };
     // The layout analyse recorded; Bug for a System never analysed.
     const StateLayout& getStateLayout() const;

@@ -171,8 +171,10 @@ void readVariables(LineReader& lines, const System::StateLayout& layout, Symboli
     for (const VariableInfo& integer : layout.integers.entries())
         state.integers[static_cast<uint32_t>(integer.index)] = readValue(lines, integer);
     state.metas.initialiseHidden(layout.metas);
-    for (const uint32_t slot : layout.shownMetas)
-        state.metas[slot] = readValue(lines, layout.metas.at(static_cast<int32_t>(slot)));
+    for (const VariableInfo& meta : layout.metas.entries()) {
+        if (!meta.isHidden())
+            state.metas[static_cast<uint32_t>(meta.index)] = readValue(lines, meta);
+    }
     lines.expectEnd("No terminating . after integer assignment");
 }
 
@@ -193,7 +195,9 @@ void SymbolicState::writeTo(std::ostream& out, bool minimal) const {
     }
     out << ".\n";
     for (uint32_t k = 0; k < integers.size(); ++k) out << integers[k] << "\n";
-    for (const uint32_t slot : layout.shownMetas) out << metas[slot] << "\n";
+    for (const VariableInfo& meta : layout.metas.entries()) {
+        if (!meta.isHidden()) out << metas[static_cast<uint32_t>(meta.index)] << "\n";
+    }
     out << ".\n";
 }
 

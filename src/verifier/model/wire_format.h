@@ -9,9 +9,9 @@
 //              raw bound e XOR 1 (so e = 2c is "<= c" and e = 2c + 1 "< c")
 //   variables  every integer, then every meta variable whose name does not
 //              begin with "#", in table order
-// Both take the variables, the hidden clock and the shown metas from the
-// System's state layout (System::getStateLayout), as its analysis found
-// them, whatever configured the process-wide tables since.
+// Both take the variables and the hidden clock from the System's state
+// layout (System::getStateLayout), as its analysis found them, whatever
+// configured the process-wide tables since.
 #pragma once
 
 #include <cstdint>
